@@ -1,0 +1,41 @@
+#pragma once
+// Reading service answers without trusting their shape. Values are kept as the service sent them
+// (text or number); readers use a value as its integer value or compare its text form with a
+// literal. Nothing here throws on a missing member or a wrong type.
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kit {
+
+using Json = nlohmann::json;
+
+// Parses a body; anything that is not JSON gives null (the parse error is not reported).
+Json parseJson(std::string_view text);
+
+// A shared null, for "absent".
+const Json& nullJson();
+// The member `key` of an object, or null when `v` is not an object or has no such member.
+const Json& member(const Json& v, std::string_view key);
+// Element `i` of an array, or null.
+const Json& element(const Json& v, std::size_t i);
+
+// The integer value: a number's integer part, a text's leading decimal integer (leading spaces and
+// a sign allowed, as "12abc" → 12), true → 1; 0 for anything else. Saturates at the 32-bit range.
+std::int32_t intValue(const Json& v);
+// The same in 64 bits.
+std::int64_t integerValue(const Json& v);
+// A number's value, or a text's leading decimal number; 0 otherwise.
+double doubleValue(const Json& v);
+
+// The text form: a text as it is; an integer in decimal; a real in its shortest form ("12.5",
+// "3" for 3.0); true/false as "1"/"0"; "" for null, objects and arrays.
+std::string textOf(const Json& v);
+// A present value (text or number) whose text form equals `literal`. Null matches nothing.
+bool equalsLiteral(const Json& v, std::string_view literal);
+// Whether `v` is a text or a number (a value a record may hold).
+bool isScalar(const Json& v);
+
+}  // namespace kit

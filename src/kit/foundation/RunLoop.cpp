@@ -1,0 +1,230 @@
+#include "kit/foundation/RunLoop.h"
+
+#include <algorithm>
+
+namespace kit {
+
+void Timer::invalidate() { valid_ = false; }
+
+RunLoop::RunLoop() : clock_(std::make_shared<SystemClock>()) {}
+
+RunLoop& RunLoop::main() {
+    static RunLoop loop;
+    return loop;
+}
+
+void RunLoop::setClock(std::shared_ptr<Clock> clock) {
+    std::lock_guard lock(mutex_);
+    clock_ = std::move(clock);
+}
+
+std::shared_ptr<ManualClock> RunLoop::manualClock() const {
+    std::lock_guard lock(mutex_);
+    return std::dynamic_pointer_cast<ManualClock>(clock_);
+}
+
+void RunLoop::post(std::function<void()> task) {
+    {
+        std::lock_guard lock(mutex_);
+        tasks_.push_back(std::move(task));
+    }
+    wake_.notify_all();
+}
+
+std::shared_ptr<Timer> RunLoop::postAfter(double seconds, std::function<void()> task) {
+    return addTimer(seconds, false, [task = std::move(task)](Timer&) { task(); });
+}
+
+std::shared_ptr<Timer> RunLoop::addTimer(double interval, bool repeats, Timer::Callback fn) {
+    std::shared_ptr<Timer> timer;
+    {
+        std::lock_guard lock(mutex_);
+        timer.reset(new Timer(interval, repeats, std::move(fn), clock_->now() + seconds(interval)));
+        timer->order_ = nextOrder_++;
+        timers_.push_back(timer);
+    }
+    wake_.notify_all();
+    return timer;
+}
+
+void RunLoop::invalidate(const std::shared_ptr<Timer>& timer) {
+    if (!timer) return;
+    timer->invalidate();
+    std::lock_guard lock(mutex_);
+    std::erase(timers_, timer);
+}
+
+void RunLoop::beginExternalWork() {
+    std::lock_guard lock(mutex_);
+    ++external_;
+}
+
+void RunLoop::endExternalWork() {
+    {
+        std::lock_guard lock(mutex_);
+        --external_;
+    }
+    wake_.notify_all();
+}
+
+int RunLoop::externalWork() const {
+    std::lock_guard lock(mutex_);
+    return external_;
+}
+
+std::size_t RunLoop::runTasks() {
+    std::size_t ran = 0;
+    for (;;) {
+        std::function<void()> task;
+        {
+            std::lock_guard lock(mutex_);
+            if (tasks_.empty()) return ran;
+            task = std::move(tasks_.front());
+            tasks_.pop_front();
+        }
+        task();
+        ++ran;
+    }
+}
+
+// Fires the earliest timer due at `now` (ties in the order the timers were made).
+bool RunLoop::runOneDueTimer(TimePoint now) {
+    std::shared_ptr<Timer> timer;
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(timers_, [](const auto& t) { return !t->valid_; });
+        auto due = std::min_element(timers_.begin(), timers_.end(), [](const auto& a, const auto& b) {
+            return a->fireDate_ != b->fireDate_ ? a->fireDate_ < b->fireDate_ : a->order_ < b->order_;
+        });
+        if (due == timers_.end() || (*due)->fireDate_ > now) return false;
+        timer = *due;
+        if (timer->repeats_ && timer->interval_ > 0) {
+            // Like a platform timer: the next fire is one interval after the planned one, and
+            // fires missed while the loop was busy collapse into one.
+            auto step = seconds(timer->interval_);
+            timer->fireDate_ += step;
+            if (timer->fireDate_ <= now && !clock_->isManual()) timer->fireDate_ = now + step;
+            timer->order_ = nextOrder_++;
+        } else {
+            timers_.erase(due);
+            timer->valid_ = false;
+        }
+    }
+    timer->fn_(*timer);
+    return true;
+}
+
+std::size_t RunLoop::runPending() {
+    std::size_t ran = runTasks();
+    while (runOneDueTimer(now())) {
+        ++ran;
+        ran += runTasks();
+    }
+    return ran;
+}
+
+void RunLoop::advance(Duration d) {
+    auto manual = manualClock();
+    if (!manual) {
+        auto end = std::chrono::steady_clock::now() + d;
+        pumpUntil([&] { return std::chrono::steady_clock::now() >= end; },
+                  std::chrono::duration_cast<std::chrono::milliseconds>(d) + std::chrono::milliseconds(1));
+        return;
+    }
+    const TimePoint target = manual->now() + d;
+    runTasks();
+    for (;;) {
+        TimePoint next;
+        {
+            std::lock_guard lock(mutex_);
+            std::erase_if(timers_, [](const auto& t) { return !t->valid_; });
+            auto due = std::min_element(timers_.begin(), timers_.end(), [](const auto& a, const auto& b) {
+                return a->fireDate_ < b->fireDate_;
+            });
+            if (due == timers_.end() || (*due)->fireDate_ > target) break;
+            next = (*due)->fireDate_;
+        }
+        if (next > manual->now()) manual->set(next);
+        runOneDueTimer(manual->now());
+        runTasks();
+    }
+    manual->set(target);
+    runPending();
+}
+
+bool RunLoop::pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        runPending();
+        if (done()) return true;
+        std::unique_lock lock(mutex_);
+        if (!tasks_.empty()) continue;
+        auto wakeAt = deadline;
+        if (!clock_->isManual() && !timers_.empty()) {
+            TimePoint first = timers_.front()->fireDate_;
+            for (const auto& t : timers_) first = std::min(first, t->fireDate_);
+            auto wait = std::chrono::duration_cast<std::chrono::steady_clock::duration>(first - clock_->now());
+            wakeAt = std::min(deadline, std::chrono::steady_clock::now() + std::max(wait, decltype(wait){}));
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        wake_.wait_until(lock, wakeAt);
+    }
+}
+
+bool RunLoop::pumpUntilIdle(std::chrono::milliseconds timeout) {
+    return pumpUntil([this] {
+        std::lock_guard lock(mutex_);
+        if (!tasks_.empty() || external_ > 0) return false;
+        const TimePoint t = clock_->now();
+        return std::none_of(timers_.begin(), timers_.end(),
+                            [&](const auto& timer) { return timer->valid_ && timer->fireDate_ <= t; });
+    }, timeout);
+}
+
+void RunLoop::run() {
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = false;
+    }
+    for (;;) {
+        pumpUntil([this] {
+            std::lock_guard lock(mutex_);
+            return quit_;
+        }, std::chrono::hours(24));
+        std::lock_guard lock(mutex_);
+        if (quit_) return;
+    }
+}
+
+void RunLoop::quit() {
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+}
+
+std::size_t RunLoop::pendingTasks() const {
+    std::lock_guard lock(mutex_);
+    return tasks_.size();
+}
+
+std::size_t RunLoop::activeTimers() const {
+    std::lock_guard lock(mutex_);
+    return std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->valid_; });
+}
+
+void RunLoop::reset() {
+    std::deque<std::function<void()>> tasks;
+    std::vector<std::shared_ptr<Timer>> timers;
+    {
+        std::lock_guard lock(mutex_);
+        tasks.swap(tasks_);
+        timers.swap(timers_);
+        quit_ = false;
+    }
+    for (auto& t : timers) t->valid_ = false;
+    // Destroyed here, outside the lock: their captures may post or invalidate.
+}
+
+}  // namespace kit

@@ -1,0 +1,108 @@
+#pragma once
+// The main run loop: one thread runs everything the screens do. Other threads hand work to it with
+// post(); timers fire on it; "now" is read from its clock.
+//
+// Driving it:
+//  - the application calls run(), which sleeps until a task is posted or a timer is due;
+//  - tests drive it by hand: runPending() runs what is ready, advance() moves a manual clock and
+//    fires the timers that fall due on the way, in order, and pumpUntil() waits (in real time) for
+//    work from other threads, such as an HTTP answer.
+#include "kit/foundation/Clock.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace kit {
+
+class RunLoop;
+
+class Timer {
+public:
+    using Callback = std::function<void(Timer&)>;
+    void invalidate();
+    bool isValid() const { return valid_; }
+    double interval() const { return interval_; }
+    bool repeats() const { return repeats_; }
+    TimePoint fireDate() const { return fireDate_; }
+
+private:
+    friend class RunLoop;
+    Timer(double interval, bool repeats, Callback fn, TimePoint fire)
+        : interval_(interval), repeats_(repeats), fn_(std::move(fn)), fireDate_(fire) {}
+    double interval_;
+    bool repeats_;
+    Callback fn_;
+    TimePoint fireDate_;
+    bool valid_ = true;
+    std::uint64_t order_ = 0;
+};
+
+class RunLoop {
+public:
+    static RunLoop& main();
+
+    // The clock. Replacing it resets nothing else.
+    void setClock(std::shared_ptr<Clock> clock);
+    Clock& clock() const { return *clock_; }
+    std::shared_ptr<ManualClock> manualClock() const;  // null unless a manual clock is installed
+    TimePoint now() const { return clock_->now(); }
+
+    // Queue a task; safe from any thread. Tasks run in the order they were posted.
+    void post(std::function<void()> task);
+    // Run a task once after a delay on the clock (a one-shot timer).
+    std::shared_ptr<Timer> postAfter(double seconds, std::function<void()> task);
+
+    // A timer firing every `interval` seconds (or once). The run loop keeps it until it is
+    // invalidated or, for a one-shot timer, until it has fired.
+    std::shared_ptr<Timer> addTimer(double interval, bool repeats, Timer::Callback fn);
+    void invalidate(const std::shared_ptr<Timer>& timer);
+
+    // Work begun elsewhere whose result will be posted here (an HTTP exchange). Counted so that
+    // "idle" means no task, no due timer and nothing under way.
+    void beginExternalWork();
+    void endExternalWork();
+    int externalWork() const;
+
+    // --- driving ---
+    // Run every task that is ready and every timer that is due now; returns how many ran.
+    std::size_t runPending();
+    // Manual clock: move time forward by `d`, firing each timer at its own time, in order.
+    // Real clock: run pending work for `d` of real time.
+    void advance(Duration d);
+    void advance(double seconds) { advance(kit::seconds(seconds)); }
+    // Run until `done()` holds, waiting in real time up to `timeout` for work from other threads.
+    // Timers fire only when due on the clock (a manual clock does not move). Returns done().
+    bool pumpUntil(const std::function<bool()>& done,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Run until nothing is ready and no external work is under way (or the timeout passes).
+    bool pumpUntilIdle(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // The application's loop: runs until quit() is called.
+    void run();
+    void quit();
+
+    std::size_t pendingTasks() const;
+    std::size_t activeTimers() const;
+    // Drop every task and timer (tests start each case from a clean loop).
+    void reset();
+
+private:
+    RunLoop();
+    bool runOneDueTimer(TimePoint now);
+    std::size_t runTasks();
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> tasks_;
+    std::vector<std::shared_ptr<Timer>> timers_;
+    std::shared_ptr<Clock> clock_;
+    std::uint64_t nextOrder_ = 0;
+    int external_ = 0;
+    bool quit_ = false;
+};
+
+}  // namespace kit
