@@ -21,10 +21,14 @@ std::optional<fs::path>& chosenHome() {
     return home;
 }
 
-void makePrivateDir(const fs::path& dir) {
+// Creates `dir` (and its parents) and makes it private (0700). A folder that already exists is
+// made private only when it is one of the application's own (`ours`): a home the user chose, such
+// as an existing folder passed with --home, keeps its mode.
+void makePrivateDir(const fs::path& dir, bool ours) {
     std::error_code ec;
-    fs::create_directories(dir, ec);
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
+    const bool existed = fs::is_directory(dir, ec);
+    if (!existed) fs::create_directories(dir, ec);
+    if (!existed || ours) fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
 }
 
 fs::path defaultHome() {
@@ -35,10 +39,11 @@ fs::path defaultHome() {
 }
 
 void createLayout(const fs::path& home) {
-    makePrivateDir(home);
-    makePrivateDir(home / "Documents");
-    makePrivateDir(home / "Library" / "Preferences");
-    makePrivateDir(home / "Library" / "Keychain");
+    makePrivateDir(home, false);
+    makePrivateDir(home / "Documents", true);
+    makePrivateDir(home / "Library", true);
+    makePrivateDir(home / "Library" / "Preferences", true);
+    makePrivateDir(home / "Library" / "Keychain", true);
 }
 
 }  // namespace

@@ -11,9 +11,15 @@ namespace kit {
 using TimePoint = std::chrono::system_clock::time_point;
 using Duration = std::chrono::system_clock::duration;
 
-// Seconds as a double, the unit the screens think in, turned into a clock duration.
+// Seconds as a double, the unit the screens think in, turned into a clock duration. Rounded to the
+// nearest tick (not truncated), so that 0.1 + 0.1 + 0.1 and 0.3 land on the same instant; NaN reads
+// as zero and values beyond the clock's range saturate.
 inline Duration seconds(double s) {
-    return std::chrono::duration_cast<Duration>(std::chrono::duration<double>(s));
+    if (!(s == s)) return Duration::zero();
+    constexpr double limit = 3.0e9;  // about 95 years: beyond any timer, and now + limit still fits
+    if (s > limit) s = limit;
+    if (s < -limit) s = -limit;
+    return std::chrono::round<Duration>(std::chrono::duration<double>(s));
 }
 
 class Clock {

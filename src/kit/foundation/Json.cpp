@@ -8,7 +8,11 @@
 namespace kit {
 
 Json parseJson(std::string_view text) {
-    return Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    // Without exceptions the library answers a parse error with a "discarded" value, which is not
+    // null (is_null() is false, dump() gives "<discarded>"): turn it into the promised null.
+    Json v = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (v.is_discarded()) return nullptr;
+    return v;
 }
 
 const Json& nullJson() {
@@ -45,19 +49,34 @@ std::int64_t leadingInteger(std::string_view s) {
     return negative ? -value : value;
 }
 
+// The leading decimal number of a text ("12.5kg" → 12.5, " -3" → -3); 0 when it has none. Only
+// decimal notation with an optional exponent: no "inf", "nan" or hexadecimal.
 double leadingReal(std::string_view s) {
     std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-    if (i < s.size() && s[i] == '+') ++i;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    auto digitAt = [&](std::size_t k) { return k < s.size() && s[k] >= '0' && s[k] <= '9'; };
+    if (!digitAt(i) && !(i < s.size() && s[i] == '.' && digitAt(i + 1))) return 0.0;
     double out = 0;
-    auto r = std::from_chars(s.data() + i, s.data() + s.size(), out);
-    return r.ec == std::errc() ? out : 0.0;
+    auto r = std::from_chars(s.data() + i, s.data() + s.size(), out, std::chars_format::general);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too large or too small for a double: the nearest the type has.
+        std::string_view number(s.data() + i, static_cast<std::size_t>(r.ptr - (s.data() + i)));
+        std::size_t e = number.find_first_of("eE");
+        bool tiny = e != std::string_view::npos && e + 1 < number.size() && number[e + 1] == '-';
+        out = tiny ? 0.0 : HUGE_VAL;
+    } else if (r.ec != std::errc()) {
+        return 0.0;
+    }
+    return negative ? -out : out;
 }
 
 std::int64_t saturate(double d) {
+    constexpr double limit = 9223372036854775808.0;  // 2^63, exactly representable
     if (std::isnan(d)) return 0;
-    if (d >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
-    if (d <= -9.2e18) return std::numeric_limits<std::int64_t>::min();
+    if (d >= limit) return std::numeric_limits<std::int64_t>::max();
+    if (d <= -limit) return std::numeric_limits<std::int64_t>::min();
     return static_cast<std::int64_t>(d);
 }
 

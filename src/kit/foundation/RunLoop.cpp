@@ -27,6 +27,7 @@ void RunLoop::post(std::function<void()> task) {
     {
         std::lock_guard lock(mutex_);
         tasks_.push_back(std::move(task));
+        ++wakeups_;
     }
     wake_.notify_all();
 }
@@ -42,6 +43,7 @@ std::shared_ptr<Timer> RunLoop::addTimer(double interval, bool repeats, Timer::C
         timer.reset(new Timer(interval, repeats, std::move(fn), clock_->now() + seconds(interval)));
         timer->order_ = nextOrder_++;
         timers_.push_back(timer);
+        ++wakeups_;
     }
     wake_.notify_all();
     return timer;
@@ -63,6 +65,7 @@ void RunLoop::endExternalWork() {
     {
         std::lock_guard lock(mutex_);
         --external_;
+        ++wakeups_;
     }
     wake_.notify_all();
 }
@@ -101,7 +104,8 @@ bool RunLoop::runOneDueTimer(TimePoint now) {
         if (timer->repeats_ && timer->interval_ > 0) {
             // Like a platform timer: the next fire is one interval after the planned one, and
             // fires missed while the loop was busy collapse into one.
-            auto step = seconds(timer->interval_);
+            // At least one tick, so that a tiny interval cannot stall the loop.
+            auto step = std::max(seconds(timer->interval_), Duration(1));
             timer->fireDate_ += step;
             if (timer->fireDate_ <= now && !clock_->isManual()) timer->fireDate_ = now + step;
             timer->order_ = nextOrder_++;
@@ -124,6 +128,7 @@ std::size_t RunLoop::runPending() {
 }
 
 void RunLoop::advance(Duration d) {
+    if (d < Duration::zero()) d = Duration::zero();
     auto manual = manualClock();
     if (!manual) {
         auto end = std::chrono::steady_clock::now() + d;
@@ -153,21 +158,43 @@ void RunLoop::advance(Duration d) {
 }
 
 bool RunLoop::pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    // done() may watch state that another thread changes without waking the loop: look again
+    // every few milliseconds.
+    return pump(done, timeout, std::chrono::milliseconds(5));
+}
+
+bool RunLoop::pump(const std::function<bool()>& done, std::chrono::milliseconds timeout,
+                   std::chrono::milliseconds poll) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
+        // Taken before the work and done() run: anything that happens after (a post, the end of
+        // external work, quit) bumps it, so the wait below cannot miss it.
+        std::uint64_t seen;
+        {
+            std::lock_guard lock(mutex_);
+            seen = wakeups_;
+        }
         runPending();
         if (done()) return true;
+        const auto steadyNow = std::chrono::steady_clock::now();
+        if (steadyNow >= deadline) return false;
         std::unique_lock lock(mutex_);
-        if (!tasks_.empty()) continue;
-        auto wakeAt = deadline;
-        if (!clock_->isManual() && !timers_.empty()) {
-            TimePoint first = timers_.front()->fireDate_;
-            for (const auto& t : timers_) first = std::min(first, t->fireDate_);
-            auto wait = std::chrono::duration_cast<std::chrono::steady_clock::duration>(first - clock_->now());
-            wakeAt = std::min(deadline, std::chrono::steady_clock::now() + std::max(wait, decltype(wait){}));
+        if (!tasks_.empty() || wakeups_ != seen) continue;
+        auto wakeAt = poll > poll.zero() ? std::min(deadline, steadyNow + poll) : deadline;
+        if (!clock_->isManual()) {
+            bool any = false;
+            TimePoint first{};
+            for (const auto& t : timers_) {
+                if (!t->valid_) continue;
+                if (!any || t->fireDate_ < first) first = t->fireDate_;
+                any = true;
+            }
+            if (any) {
+                auto wait = std::chrono::duration_cast<std::chrono::steady_clock::duration>(first - clock_->now());
+                wakeAt = std::min(wakeAt, steadyNow + std::max(wait, decltype(wait){}));
+            }
         }
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        wake_.wait_until(lock, wakeAt);
+        wake_.wait_until(lock, wakeAt, [&] { return wakeups_ != seen || !tasks_.empty(); });
     }
 }
 
@@ -187,10 +214,11 @@ void RunLoop::run() {
         quit_ = false;
     }
     for (;;) {
-        pumpUntil([this] {
+        // No polling: quit() and every post wake the loop, timers set its sleep.
+        pump([this] {
             std::lock_guard lock(mutex_);
             return quit_;
-        }, std::chrono::hours(24));
+        }, std::chrono::hours(24), std::chrono::milliseconds::zero());
         std::lock_guard lock(mutex_);
         if (quit_) return;
     }
@@ -200,6 +228,7 @@ void RunLoop::quit() {
     {
         std::lock_guard lock(mutex_);
         quit_ = true;
+        ++wakeups_;
     }
     wake_.notify_all();
 }
@@ -211,7 +240,7 @@ std::size_t RunLoop::pendingTasks() const {
 
 std::size_t RunLoop::activeTimers() const {
     std::lock_guard lock(mutex_);
-    return std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->valid_; });
+    return std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->valid_.load(); });
 }
 
 void RunLoop::reset() {

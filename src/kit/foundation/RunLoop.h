@@ -9,6 +9,7 @@
 //    work from other threads, such as an HTTP answer.
 #include "kit/foundation/Clock.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -24,6 +25,8 @@ class RunLoop;
 class Timer {
 public:
     using Callback = std::function<void(Timer&)>;
+    // Stops the timer: called on the main thread (inside its own callback too), it never fires
+    // again. Safe from other threads as well, where a fire already under way still completes.
     void invalidate();
     bool isValid() const { return valid_; }
     double interval() const { return interval_; }
@@ -38,7 +41,7 @@ private:
     bool repeats_;
     Callback fn_;
     TimePoint fireDate_;
-    bool valid_ = true;
+    std::atomic<bool> valid_{true};
     std::uint64_t order_ = 0;
 };
 
@@ -71,12 +74,15 @@ public:
     // --- driving ---
     // Run every task that is ready and every timer that is due now; returns how many ran.
     std::size_t runPending();
-    // Manual clock: move time forward by `d`, firing each timer at its own time, in order.
-    // Real clock: run pending work for `d` of real time.
+    // Manual clock: move time forward by `d`, firing each timer at its own time, in order (the clock
+    // reads each timer's fire date while it runs). Real clock: run pending work for `d` of real
+    // time. A negative `d` counts as zero.
     void advance(Duration d);
     void advance(double seconds) { advance(kit::seconds(seconds)); }
     // Run until `done()` holds, waiting in real time up to `timeout` for work from other threads.
     // Timers fire only when due on the clock (a manual clock does not move). Returns done().
+    // `done()` is checked after each batch of work and at least every few milliseconds, so it may
+    // also watch state that another thread changes without posting.
     bool pumpUntil(const std::function<bool()>& done,
                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Run until nothing is ready and no external work is under way (or the timeout passes).
@@ -93,6 +99,9 @@ public:
 private:
     RunLoop();
     bool runOneDueTimer(TimePoint now);
+    // pumpUntil's loop; `poll` > 0 bounds each sleep between two checks of done().
+    bool pump(const std::function<bool()>& done, std::chrono::milliseconds timeout,
+              std::chrono::milliseconds poll);
     std::size_t runTasks();
 
     mutable std::mutex mutex_;
@@ -101,6 +110,7 @@ private:
     std::vector<std::shared_ptr<Timer>> timers_;
     std::shared_ptr<Clock> clock_;
     std::uint64_t nextOrder_ = 0;
+    std::uint64_t wakeups_ = 0;  // bumped (under mutex_) by everything that may end a wait
     int external_ = 0;
     bool quit_ = false;
 };

@@ -3,6 +3,14 @@
 // success or failure handler then runs on the main run loop. Pairs are written in ascending order
 // of key (std::map order, a plain comparison of the key texts). The client sends no headers of its
 // own beyond what the form needs, and gives up after a 60-second transport time-out.
+//
+// A request counts as external work of the main run loop from its start until its handler has been
+// posted, so RunLoop::pumpUntilIdle() waits for it. The request holds its client object, and the
+// handlers with what they capture, until the handler has run on the main loop; the handlers are
+// destroyed there too, never on the worker thread.
+//
+// Failure: a transport error, a status outside 200..299 (redirects are not followed), or, when
+// acceptable content types are set, a 2xx answer of another type. TLS peers are always verified.
 #include <map>
 #include <memory>
 #include <string>
@@ -21,7 +29,8 @@ struct Response {
 
 struct HttpError {
     long status = 0;          // 0 for a transport error
-    // What went wrong, with the address but never its query string.
+    // What went wrong, with the address but never its query string, e.g.
+    // "HTTP 500 for http://127.0.0.1:8080/app/index.php".
     std::string description;
 };
 
@@ -40,10 +49,11 @@ public:
     static std::shared_ptr<HttpClient> create();
 
     // Restricts the acceptable answer content types (compared on the media type, without
-    // parameters). Empty, the default, accepts any type.
+    // parameters, ignoring case). Empty, the default, accepts any type.
     void setAcceptableContentTypes(std::vector<std::string> types);
     void setTimeout(double seconds);  // default 60
 
+    // Each call starts one exchange; call them on the main thread.
     // GET with the pairs as the query string of `url`.
     void GET(const std::string& url, const Params& params, Success onSuccess, Failure onFailure);
     // POST with the pairs form-encoded in the body (application/x-www-form-urlencoded).
@@ -52,14 +62,18 @@ public:
     void POSTMultipart(const std::string& url, const Params& params, std::vector<FilePart> files,
                        Success onSuccess, Failure onFailure);
 
-    // Percent-encoding of one key or value, and the joined "k=v&k=v" form of the pairs.
+    // Percent-encoding of one key or value (ALPHA, DIGIT and -._~ as they are, every other byte
+    // as %XX in uppercase hexadecimal), and the joined "k=v&k=v" form of the pairs.
     static std::string percentEncode(const std::string& text);
     static std::string formEncode(const Params& params);
 
 private:
+    struct Exchange;  // one request: its form, address, pairs, files and settings
     HttpClient() = default;
-    // (private state: acceptable types, time-out; the request keeps the object alive until its
-    // handler has run)
+    void send(Exchange exchange, Success onSuccess, Failure onFailure);
+
+    std::vector<std::string> acceptableTypes_;  // lowercase media types
+    double timeout_ = 60;
 };
 
 }  // namespace kit::net

@@ -1,0 +1,11 @@
+#include "account/RootPresentation.h"
+
+#include "kit/ui/Window.h"
+
+void presentAsRoot(kit::ui::ViewController& presenter, std::shared_ptr<kit::ui::ViewController> screen) {
+    presenter.presentViewController(screen, true, [screen] {
+        if (auto window = kit::ui::Window::keyWindow(); window && window->isShowing(*screen)) {
+            window->setRootViewController(screen);
+        }
+    });
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Links that lead into the account pages:
+//   <WeChatAppId>://oauth?code=...&state=...   the WeChat app's answer to a sign-in request
+//   mivo://welcome                            opens the welcome page over the top screen
+//   mivo://wxlogin                            opens the WeChat sign-in page over the top screen
+// Returns whether the link was one of them.
+#include <string>
+
+bool openAccountLink(const std::string& url);

@@ -1,0 +1,111 @@
+#include "app/RegisterViewController.h"
+
+#include "account/Outlets.h"
+#include "account/SmsCodeClient.h"
+#include "account/UserInfoViewController.h"
+#include "common/CustomColors.h"
+#include "common/TipAlert.h"
+#include "kit/foundation/Json.h"
+#include "kit/ui/Utf8.h"
+#include "kit/ui/Window.h"
+#include "service/NetworkTool.h"
+
+namespace {
+
+constexpr const char* kZone = "86";
+
+}  // namespace
+
+RegisterViewController::RegisterViewController() { title = "注册"; }
+
+void RegisterViewController::loadView() {
+    auto root = std::make_shared<kit::ui::View>(kit::ui::mainScreenBounds());
+    root->backgroundColor = kit::ui::Color::white();
+    phoneNumberTF = addOutlet<kit::ui::TextField>(*root, "phoneNumberTF", {30, 100, 200, 40});
+    phoneNumberTF->placeholder = "请输入手机号";
+    phoneNumberTF->keyboardType = kit::ui::KeyboardType::PhonePad;
+    checkBtn = addOutlet<kit::ui::Button>(*root, "checkBtn", {240, 100, 105, 40});
+    checkBtn->setTitle("获取验证码");
+    checkBtn->addTarget([weak = kit::ui::weakFrom(this)](kit::ui::Control& sender) {
+        if (auto self = weak.lock()) self->getChangeNumber(sender);
+    });
+    checkTF = addOutlet<kit::ui::TextField>(*root, "checkTF", {30, 160, 315, 40});
+    checkTF->placeholder = "请输入验证码";
+    checkTF->keyboardType = kit::ui::KeyboardType::NumberPad;
+    setView(root);
+}
+
+void RegisterViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    getUI();
+    navigationItem.leftBarButtonItem = std::make_shared<kit::ui::BarButtonItem>(kit::ui::BarButtonItem{
+        .title = "back",
+        .style = kit::ui::BarButtonItem::Style::Done,
+        .action = [weak = kit::ui::weakFrom(this)](kit::ui::BarButtonItem&) {
+            if (auto self = weak.lock()) self->backBtn();
+        }});
+    addButton();
+}
+
+void RegisterViewController::getUI() {
+    checkBtn->layer.cornerRadius = 3;
+    checkBtn->backgroundColor = CustomColors::customBlueColor();
+    checkBtn->layer.masksToBounds = true;
+}
+
+void RegisterViewController::addButton() {
+    const kit::ui::Rect bounds = view()->bounds();
+    button = addOutlet<kit::ui::Button>(*view(), "button", {bounds.midX() - 50, bounds.midY() - 15, 100, 30});
+    button->backgroundColor = CustomColors::customYellowColor();
+    button->setTitle("注 册");
+    button->addTarget([weak = kit::ui::weakFrom(this)](kit::ui::Control&) {
+        if (auto self = weak.lock()) self->registerBtnClick();
+    });
+}
+
+void RegisterViewController::backBtn() { dismissViewController(true); }
+
+void RegisterViewController::getChangeNumber(kit::ui::Control&) {
+    const std::string number = phoneNumberTF->text;
+    if (kit::ui::utf16Length(number) != 11) {
+        presentTipAlert(*this, "手机号码不正确");
+        return;
+    }
+    NetworkTool::validationWithPhone(number, [weak = kit::ui::weakFrom(this), number](const nlohmann::json& answer) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (kit::textOf(kit::member(answer, "result")) == "该手机号已被注册！") {
+            presentTipAlert(*self, "手机已被注册");
+            return;
+        }
+        // How the code request ends is not shown: the person waits for the text message.
+        SmsCodeClient::getVerificationCode(0, number, kZone, {}, {});
+    });
+}
+
+void RegisterViewController::registerBtnClick() {
+    const std::string code = checkTF->text;
+    if (kit::ui::utf16Length(code) != 4) {
+        presentTipAlert(*this, "验证码格式不正确");
+        return;
+    }
+    const std::string number = phoneNumberTF->text;
+    SmsCodeClient::commitVerificationCode(
+        code, number, kZone, [weak = kit::ui::weakFrom(this), code, number](const std::optional<SmsError>& error) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (error) {
+                presentTipAlert(*self, "验证码错误");
+                return;
+            }
+            auto form = std::make_shared<UserInfoViewController>();
+            form->phone = number;
+            form->code = code;
+            self->presentViewController(form, true);
+        });
+}
+
+void RegisterViewController::touchesBegan() {
+    phoneNumberTF->resignFirstResponder();
+    checkTF->resignFirstResponder();
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The welcome page: the slogan pager with its register and log-in buttons, and a "跳过" button
+// that goes to the login screen too. Reached by the link "mivo://welcome" (AccountLinks.h).
+#include "app/LoginView.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/ViewController.h"
+
+#include <memory>
+
+class WelcomeViewController : public kit::ui::ViewController {
+public:
+    std::shared_ptr<LoginView> loginView;
+    std::shared_ptr<kit::ui::Button> skipBtn;  // tag 2
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    // By the sender's tag: 0 the SMS-code registration page, 1 and 2 the login screen, each as the
+    // root of a new navigation stack.
+    void clickBtn(kit::ui::Control& sender);
+};

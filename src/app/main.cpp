@@ -1,0 +1,91 @@
+// mivo: the application in the terminal. It starts the application with the real clock and the
+// real network, shows the top screen as text and takes commands (type `help`), from the
+// keyboard or from a script file.
+#include "app/AppDelegate.h"
+#include "kit/foundation/AppPaths.h"
+#include "kit/foundation/Log.h"
+#include "kit/sim/Driver.h"
+#include "kit/ui/Application.h"
+#include "service/Settings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: mivo [--home DIR] [--settings FILE] [--script FILE]\n"
+    "  --home DIR       the application's folder (default: $MIVO_HOME or ~/.local/share/mivo)\n"
+    "  --settings FILE  the settings file (default: $MIVO_SETTINGS or <home>/settings)\n"
+    "  --script FILE    read commands from FILE instead of the keyboard\n";
+
+struct Options {
+    std::optional<fs::path> home;
+    std::optional<fs::path> settings;
+    std::optional<fs::path> script;
+};
+
+// nullopt (after saying why) when the command line cannot be used.
+std::optional<Options> parseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        std::optional<fs::path>* target = arg == "--home"       ? &options.home
+                                          : arg == "--settings" ? &options.settings
+                                          : arg == "--script"   ? &options.script
+                                                                : nullptr;
+        if (!target || i + 1 == argc) {
+            std::cerr << (target ? "missing value after " : "unknown option ") << arg << "\n" << kUsage;
+            return std::nullopt;
+        }
+        *target = argv[++i];
+    }
+    return options;
+}
+
+// The debug log goes to <home>/debug.log, never to the terminal.
+void logToFile(const fs::path& file) {
+    auto out = std::make_shared<std::ofstream>(file, std::ios::app);
+    kit::setLogSink([out](const std::string& line) { *out << line << '\n' << std::flush; });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--help") {
+            std::cout << kUsage;
+            return 0;
+        }
+    }
+    const auto options = parseOptions(argc, argv);
+    if (!options) return 2;
+
+    std::ifstream script;
+    if (options->script) {
+        script.open(*options->script);
+        if (!script) {
+            std::cerr << "cannot read the script " << options->script->string() << "\n";
+            return 2;
+        }
+    }
+
+    kit::AppPaths::setHome(options->home ? *options->home : kit::AppPaths::home());
+    logToFile(kit::AppPaths::home() / "debug.log");
+    Settings::load(options->settings);
+
+    auto& application = kit::ui::Application::shared();
+    application.launch(std::make_shared<AppDelegate>());
+    kit::sim::Driver driver;
+    kit::sim::runScript(options->script ? static_cast<std::istream&>(script) : std::cin, std::cout, driver);
+    application.terminate();
+    return 0;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// One delivery option of a fruit order-confirmation preview.
+//
+// Value fields hold what the service sent, unconverted: a text or a number as the answer had it
+// (null when the field was never set). Read them with kit::textOf, kit::intValue,
+// kit::doubleValue or kit::equalsLiteral.
+#include "kit/foundation/Json.h"
+
+struct DispatchlistModel {
+    kit::Json dispatchlistid;     // "id"
+    kit::Json dispatchlistprice;  // "price"
+    kit::Json dispatchlistname;   // "dispatchname"
+
+    // One entry of the preview's `dispatch_list`.
+    static DispatchlistModel fromAnswer(const kit::Json& entry);
+};

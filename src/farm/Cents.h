@@ -1,0 +1,33 @@
+#pragma once
+// Money kept exact: a whole number of cents. Prices and coin maxima come from the service as texts
+// or numbers ("100.00", 12.5); sums, differences and comparisons are done on cents, never on
+// floating-point values.
+#include "kit/foundation/Json.h"
+
+#include <compare>
+#include <cstdint>
+#include <string>
+
+class Cents {
+public:
+    constexpr Cents() = default;
+    constexpr explicit Cents(std::int64_t cents) : cents_(cents) {}
+
+    // The amount a service value stands for: a number, or a text's leading decimal number
+    // ("12.5" → 1250, "12.345" → 1235, rounded half up); 0 for anything else.
+    static Cents of(const kit::Json& value);
+
+    constexpr std::int64_t value() const { return cents_; }
+    // Two decimals: "12.50", "0.00", "-3.05".
+    std::string fixed2() const;
+    // Without trailing zeros: "12.5", "280", "0.05".
+    std::string plain() const;
+
+    friend constexpr Cents operator+(Cents a, Cents b) { return Cents(a.cents_ + b.cents_); }
+    friend constexpr Cents operator-(Cents a, Cents b) { return Cents(a.cents_ - b.cents_); }
+    friend constexpr Cents operator*(Cents a, std::int64_t n) { return Cents(a.cents_ * n); }
+    friend constexpr auto operator<=>(Cents, Cents) = default;
+
+private:
+    std::int64_t cents_ = 0;
+};

@@ -1,0 +1,213 @@
+#include "farm/ProductDetailView.h"
+
+#include "common/TipAlert.h"
+
+#include <algorithm>
+#include <limits>
+
+using kit::ui::Button;
+using kit::ui::Label;
+using kit::ui::Rect;
+
+namespace {
+
+constexpr std::int64_t kLargest = std::numeric_limits<std::int32_t>::max();
+
+// Dog goods that may be bought more than one at a time.
+constexpr const char* kMultiUnitDogs[] = {"1449", "1448", "1447", "1432"};
+
+template <class T>
+std::shared_ptr<T> addPart(kit::ui::View& parent, const char* outletName) {
+    auto view = std::make_shared<T>();
+    view->outletName = outletName;
+    parent.addSubview(view);
+    return view;
+}
+
+std::shared_ptr<Label> addLabel(kit::ui::View& parent, const char* outletName, std::string text, double fontSize) {
+    auto label = addPart<Label>(parent, outletName);
+    label->text = std::move(text);
+    label->fontSize = fontSize;
+    return label;
+}
+
+}  // namespace
+
+ProductDetailView::ProductDetailView(const Rect& frame) : View(frame) {
+    backgroundColor = kit::ui::Color::white();
+    nameLabel = addLabel(*this, "nameLabel", "", 16);
+    priceLabel = addLabel(*this, "priceLabel", "", 16);
+    priceLabel->textColor = kit::ui::Color::orange();
+    salesLabel = addLabel(*this, "salesLabel", "", 13);
+    salesLabel->textAlignment = kit::ui::TextAlignment::Right;
+    yujiproductLabel = addLabel(*this, "yujiproductLabel", "预计产量:", 13);
+    productLabel = addLabel(*this, "productLabel", "以实际产量为准", 13);
+    growdayLabel = addLabel(*this, "growdayLabel", "生长周期:", 13);
+    dayLabel = addLabel(*this, "dayLabel", "", 13);
+    seedLabel = addLabel(*this, "seedLabel", "", 13);
+    dicBtn = addPart<Button>(*this, "dicBtn");
+    numberTF = addPart<kit::ui::TextField>(*this, "numberTF");
+    addBtn = addPart<Button>(*this, "addBtn");
+    tenBtn = addPart<Button>(*this, "tenBtn");
+    const std::pair<Button*, const char*> buttons[] = {{dicBtn.get(), "-"}, {addBtn.get(), "+"}, {tenBtn.get(), "x10"}};
+    int tag = 0;
+    for (auto [button, title] : buttons) {
+        button->tag = tag++;
+        button->setTitle(title);
+        button->setTitleColor(kit::ui::Color::black());
+        button->addTarget([this](kit::ui::Control& sender) { clickBtn(sender.tag); });
+    }
+    numberTF->textAlignment = kit::ui::TextAlignment::Center;
+    numberTF->userInteractionEnabled = false;  // the stepper alone sets the quantity
+    awakeFromNib();
+}
+
+void ProductDetailView::awakeFromNib() {
+    tenBtn->layer.borderWidth = 1;
+    tenBtn->layer.borderColor = kit::ui::Color::black();
+    tenBtn->layer.cornerRadius = 5;
+    tenBtn->layer.masksToBounds = true;
+    numberTF->text = "1";
+    number = 1;
+    dogObservation_ = kit::NotificationCenter::defaultCenter().addObserver("dog", [this](const kit::Notification&) { dog(); });
+}
+
+void ProductDetailView::layoutSubviews() {
+    const double w = width();
+    nameLabel->setFrame({10, 5, w - 20, 24});
+    priceLabel->setFrame({10, 32, 140, 22});
+    salesLabel->setFrame({w - 190, 32, 180, 22});
+    yujiproductLabel->setFrame({10, 58, 70, 20});
+    productLabel->setFrame({80, 58, 120, 20});
+    growdayLabel->setFrame({w - 170, 58, 70, 20});
+    dayLabel->setFrame({w - 100, 58, 90, 20});
+    seedLabel->setFrame({10, 82, w - 20, 20});
+    dicBtn->setFrame({10, 110, 34, 30});
+    numberTF->setFrame({44, 110, 70, 30});
+    addBtn->setFrame({114, 110, 34, 30});
+    tenBtn->setFrame({160, 110, 50, 30});
+}
+
+void ProductDetailView::setDetailModel(std::shared_ptr<TillageCommodityDetailModel> model) {
+    detailModel = std::move(model);
+    nameLabel->text = kit::textOf(detailModel->title);
+    priceLabel->text = kit::textOf(detailModel->marketprice);
+    salesLabel->text = "己被认耕" + kit::textOf(detailModel->sales) + "棵";
+    seedLabel->text = "可使用种子币" + kit::textOf(detailModel->deduct1) + "个抵扣";
+    dayLabel->text = kit::textOf(detailModel->seeddays) + "天";
+}
+
+void ProductDetailView::setDogmodel(std::shared_ptr<TillageDogModel> model) {
+    dogmodel = std::move(model);
+    nameLabel->text = kit::textOf(dogmodel->title);
+    priceLabel->text = kit::textOf(dogmodel->marketprice);
+    salesLabel->text = "己被购买" + kit::textOf(dogmodel->sales) + "只";
+    seedLabel->text = "";
+}
+
+void ProductDetailView::dog() {
+    for (auto* label : {yujiproductLabel.get(), productLabel.get(), growdayLabel.get(), dayLabel.get()}) label->hidden = true;
+}
+
+void ProductDetailView::clickBtn(int tag) {
+    const bool seedlingRecord = detailModel && kit::equalsLiteral(detailModel->pcate, "220");
+    switch (tag) {
+    case 0: minus(); break;
+    case 1: plus(); break;
+    case 2: seedlingRecord ? tenfoldSeedling() : tenfoldDog(); break;
+    default: break;
+    }
+    kit::NotificationCenter::defaultCenter().post("tillagenumberofbuy", {{"text", numberTF->text}});
+}
+
+bool ProductDetailView::multiUnitDog() const {
+    return dogmodel && std::ranges::any_of(kMultiUnitDogs, [&](const char* id) { return kit::equalsLiteral(dogmodel->dogid, id); });
+}
+
+void ProductDetailView::minus() {
+    if (pcate == "244" && !multiUnitDog()) return;
+    if (numberTF->text == "1") {
+        dicBtn->enabled = false;
+        return;
+    }
+    count(std::int64_t{number} - 1);
+    tenBtn->enabled = true;
+}
+
+void ProductDetailView::plus() {
+    const bool isDog = pcate == "244";
+    if (isDog && !multiUnitDog()) {
+        alert("最多只能购买一只");
+        return;
+    }
+    if (numberTF->text != "1") dicBtn->enabled = true;
+    const kit::Json& maxbuy = isDog ? dogmodel->maxbuy : detailModel ? detailModel->maxbuy : kit::nullJson();
+    const std::int32_t most = kit::intValue(maxbuy);
+    if (most >= 1 && number >= most) {
+        alert("您最多可购买" + kit::textOf(maxbuy) + "件");
+        stopAt(maxbuy);
+    } else {
+        count(std::int64_t{number} + 1);
+    }
+}
+
+void ProductDetailView::tenfoldSeedling() {
+    const auto& m = *detailModel;
+    const std::int64_t most = kit::intValue(m.maxbuy);
+    const std::int64_t allowance = kit::intValue(m.canrg);
+    const std::int64_t stock = kit::intValue(m.total);
+    const std::int64_t tenfold = std::int64_t{number} * 10;
+    if (most > allowance) {
+        if (tenfold >= allowance) {
+            if (kit::equalsLiteral(m.rgmax, "1")) return;
+            alert("您最多可购买" + kit::textOf(m.canrg) + "件");
+            stopAt(m.canrg);
+            tenBtn->enabled = false;
+            return;
+        }
+    } else if (most >= 1 && tenfold >= most) {
+        alert("您最多可购买" + kit::textOf(m.maxbuy) + "件");
+        stopAt(m.maxbuy);
+        tenBtn->enabled = false;
+        return;
+    }
+    if (stock == -1 || tenfold <= stock) {
+        count(tenfold);
+    } else {
+        alert("您最多可购买" + kit::textOf(m.total) + "件");
+        stopAt(m.total);
+    }
+}
+
+void ProductDetailView::tenfoldDog() {
+    if (!multiUnitDog()) {
+        alert("最多只能购买一只");
+        return;
+    }
+    const std::int32_t most = kit::intValue(dogmodel->maxbuy);
+    const std::int64_t tenfold = std::int64_t{number} * 10;
+    if (tenfold > most) {
+        alert("最多可购买" + std::to_string(most) + "件", true);
+        return;
+    }
+    count(tenfold);
+}
+
+void ProductDetailView::count(std::int64_t quantity) {
+    quantity = std::min(quantity, kLargest);
+    const kit::Json& deduct1 = pcate == "244" ? (dogmodel ? dogmodel->deduct1 : kit::nullJson())
+                                              : (detailModel ? detailModel->deduct1 : kit::nullJson());
+    sum = std::to_string(quantity * kit::intValue(deduct1));
+    seedLabel->text = "可使用种子币" + sum + "个抵扣";
+    number = static_cast<std::int32_t>(quantity);
+    numberTF->text = std::to_string(number);
+}
+
+void ProductDetailView::stopAt(const kit::Json& bound) {
+    numberTF->text = kit::textOf(bound);
+    number = kit::intValue(bound);
+}
+
+void ProductDetailView::alert(const std::string& message, bool withCancel) {
+    if (auto presenter = delegate.lock()) presentTipAlert(*presenter, message, withCancel);
+}

@@ -1,0 +1,185 @@
+#include "farm/TillageViewController.h"
+
+#include "common/ShowItemCell.h"
+#include "common/TipAlert.h"
+#include "farm/TillageDetailViewController.h"
+#include "kit/foundation/Log.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/RefreshControl.h"
+#include "kit/ui/Window.h"
+#include "service/NetworkTool.h"
+#include "store/FMDBsqlite.h"
+
+using kit::net::Reachability;
+using kit::net::ReachabilityStatus;
+using kit::ui::Rect;
+
+namespace {
+
+// Goods from this position on (0-based) are guard dogs.
+constexpr std::size_t kFirstDog = 8;
+
+}  // namespace
+
+void HeaderCollectionReusableView::getUIWithImagesArray(const std::vector<std::string>& images,
+                                                        const std::string& titleAddress) {
+    const double w = kit::ui::mainScreenBounds().size.width;
+    if (!bigView) {
+        bigView = std::make_shared<kit::ui::View>(bounds());
+        addSubview(bigView);
+        cycleScrollview = std::make_shared<kit::ui::ImageCarousel>(Rect{0, 0, w, 250}, "placeholder");
+        cycleScrollview->outletName = "cycleScrollview";
+        bigView->addSubview(cycleScrollview);
+        titleImage = std::make_shared<kit::ui::ImageView>(Rect{0, 250, w, 50});
+        titleImage->outletName = "titleImage";
+        bigView->addSubview(titleImage);
+    }
+    cycleScrollview->currentPageDotImage = "pageControlCurrentDot";
+    cycleScrollview->pageDotImage = "pageControlDot";
+    cycleScrollview->setImageURLStringsGroup(images);
+    cycleScrollview->setAutoScrollTimeInterval(3.0);
+    titleImage->setImageWithURL(titleAddress, "placeholder");
+}
+
+void TillageViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    const auto screen = kit::ui::mainScreenBounds().size;
+    kit::ui::CollectionViewFlowLayout layout;
+    layout.itemSize = {screen.width * 0.5 - 10 - 5, 250};
+    layout.sectionInset = {10, 10, 10, 10};
+    layout.minimumLineSpacing = 5;
+    layout.minimumInteritemSpacing = 5;
+    layout.headerReferenceSize = {screen.width, 300};
+    coll = std::make_shared<kit::ui::CollectionView>(Rect{0, 0, screen.width, screen.height}, layout);
+    coll->outletName = "coll";
+    coll->backgroundColor = kit::ui::Color::white();
+    coll->showsVerticalScrollIndicator = false;
+    coll->setDataSource(kit::ui::weakFrom(this));
+    coll->setDelegate(kit::ui::weakFrom(this));
+    coll->registerCell("cell", [] { return std::make_shared<ShowItemCell>(); });
+    coll->registerSupplementaryView(kit::ui::CollectionView::elementKindSectionHeader, "header",
+                                    [] { return std::make_shared<HeaderCollectionReusableView>(); });
+    view()->addSubview(coll);
+
+    auto& reachability = Reachability::shared();
+    reachability.setStatusHandler([weak = kit::ui::weakFrom(this)](ReachabilityStatus status) {
+        if (auto self = weak.lock()) self->networkStatusChanged(status);
+    });
+    reachability.startMonitoring();
+}
+
+void TillageViewController::networkStatusChanged(ReachabilityStatus status) {
+    switch (status) {
+    case ReachabilityStatus::Unknown:
+        kit::log("未识别的网络");
+        presentTipAlert(*this, "未识别网络");
+        break;
+    case ReachabilityStatus::NotReachable:
+        kit::log("无连接");
+        startRefreshing(&TillageViewController::gettoSQL);
+        presentTipAlert(*this, "无网络连接");
+        break;
+    case ReachabilityStatus::ReachableViaWWAN:
+    case ReachabilityStatus::ReachableViaWiFi:
+        kit::log(status == ReachabilityStatus::ReachableViaWWAN ? "4g网络" : "wifi网络");
+        startRefreshing(&TillageViewController::getTillageDataInfo);
+        break;
+    }
+}
+
+void TillageViewController::startRefreshing(void (TillageViewController::*load)()) {
+    coll->setRefreshHeader(std::make_shared<kit::ui::RefreshHeader>([weak = kit::ui::weakFrom(this), load] {
+        if (auto self = weak.lock()) ((*self).*load)();
+    }));
+    coll->refreshHeader()->beginRefreshing();
+}
+
+void TillageViewController::getTillageDataInfo() {
+    // Each request ends its own overlay, so that pulls in quick succession leave none behind.
+    auto overlay = hud = kit::ui::ProgressOverlay::show(*view(), "Loading...");
+    NetworkTool::getMallWithPageid(
+        "34",
+        [weak = kit::ui::weakFrom(this), overlay](const kit::Json& answer) {
+            overlay->hide(true);
+            if (auto self = weak.lock()) self->pageArrived(answer);
+        },
+        [overlay] { overlay->hide(true); });
+    coll->refreshHeader()->endRefreshing();
+}
+
+void TillageViewController::pageArrived(const kit::Json& answer) {
+    using kit::member;
+    const auto block = [&](std::size_t i) -> const kit::Json& { return member(kit::element(answer, i), "data"); };
+    dataArray.clear();
+    mallmodel = {};
+
+    imgurlArr = block(0);
+    FMDBsqlite::deleteWithTableName("TillageMallScorllImages");
+    const auto banner = imgurlArr.is_array() ? imgurlArr : kit::Json::array();
+    for (std::size_t i = 0; i < banner.size(); ++i) {
+        const auto& address = member(banner[i], "imgurl");
+        mallmodel.imgurl.push_back(kit::textOf(address));
+        FMDBsqlite::openWithTillageMallWithTillageMallScorllImages();
+        FMDBsqlite::insertWithTillageMallScrollCID(std::to_string(i), address);
+    }
+
+    const auto& titleAddress = member(kit::element(block(1), 0), "imgurl");
+    mallmodel.imageTitle = kit::textOf(titleAddress);
+    FMDBsqlite::deleteWithTableName("TillageMallList");
+    FMDBsqlite::openWithTillageMallWithTillageMallList();
+    FMDBsqlite::insertWithTillageMallListimage(titleAddress);
+
+    FMDBsqlite::deleteWithTableName("TillageMallCommodity");
+    mallmodel.commodity = block(2);
+    const auto goods = mallmodel.commodity.is_array() ? mallmodel.commodity : kit::Json::array();
+    for (std::size_t i = 0; i < goods.size(); ++i) {
+        auto tile = CommodityModel::fromGoods(goods[i]);
+        if (i >= kFirstDog) tile.dog = "dog";
+        FMDBsqlite::openWithTillageMallWithTillageMallCommodity();
+        FMDBsqlite::insertWithTillageMallCommodity(tile);
+        dataArray.push_back(std::move(tile));
+    }
+
+    coll->reloadData();
+}
+
+void TillageViewController::gettoSQL() {
+    mallmodel = {};
+    dataArray.clear();
+    FMDBsqlite::selectWithTillageMallScrollimageMySQLCallback([this](const std::vector<std::string>& images) {
+        mallmodel.imgurl.insert(mallmodel.imgurl.end(), images.begin(), images.end());
+    });
+    FMDBsqlite::selectWithTillageMallListimageMySQLCallback([this](const std::vector<std::string>& images) {
+        if (!images.empty()) mallmodel.imageTitle = images.back();
+    });
+    FMDBsqlite::selectWithTillageMallCommodityMySQLCallback([this](const std::vector<CommodityModel>& rows) {
+        dataArray.assign(rows.begin(), rows.end());
+    });
+    coll->reloadData();
+    coll->refreshHeader()->endRefreshing();
+}
+
+std::shared_ptr<kit::ui::CollectionViewCell> TillageViewController::cellForItemAtIndexPath(kit::ui::CollectionView& grid,
+                                                                                           kit::ui::IndexPath path) {
+    auto cell = std::static_pointer_cast<ShowItemCell>(grid.dequeueReusableCellWithReuseIdentifier("cell", path));
+    cell->layer.borderWidth = 1;
+    cell->layer.borderColor = kit::ui::Color::lightGray();
+    cell->setCommodity(dataArray.at(path.row));
+    return cell;
+}
+
+std::shared_ptr<kit::ui::CollectionReusableView> TillageViewController::viewForSupplementaryElementOfKind(
+    kit::ui::CollectionView& grid, const std::string& kind, kit::ui::IndexPath path) {
+    auto header = std::static_pointer_cast<HeaderCollectionReusableView>(
+        grid.dequeueReusableSupplementaryViewOfKind(kind, "header", path));
+    header->noicetext = mallmodel.notice;
+    header->getUIWithImagesArray(mallmodel.imgurl, mallmodel.imageTitle);
+    return header;
+}
+
+void TillageViewController::didSelectItemAtIndexPath(kit::ui::CollectionView&, kit::ui::IndexPath path) {
+    auto detail = std::make_shared<TillageDetailViewController>();
+    detail->cid = kit::textOf(dataArray.at(path.row).goodid);
+    detail->hidesBottomBarWhenPushed = true;
+    if (auto nav = navigationController()) nav->pushViewController(detail, true);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The tillage tab (认耕园): the root screen of tab 0; its title comes from the tab frame. It shows
+// the service's designer page 34 (banner, title image, a grid of seedlings and, from the ninth
+// goods on, guard dogs) and keeps a copy of it in the local store, from which it fills itself when
+// there is no network. When its view loads it becomes the network-reachability monitor's one
+// handler and restarts monitoring, which first fills it.
+#include "common/BaseViewController.h"
+#include "kit/net/Reachability.h"
+#include "kit/ui/CollectionView.h"
+#include "kit/ui/ImageCarousel.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/ProgressOverlay.h"
+#include "store/CommodityModel.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The page behind the grid's header.
+struct TillageMallModel {
+    std::vector<std::string> imgurl;  // banner image addresses
+    std::string notice;               // nothing sets it
+    std::string imageTitle;           // the title image's address
+    kit::Json commodity;              // the goods block's entries as received
+};
+
+// The grid's header: the banner (turning every 3 seconds) and the title image under it.
+class HeaderCollectionReusableView : public kit::ui::CollectionReusableView {
+public:
+    std::shared_ptr<kit::ui::View> bigView;
+    std::shared_ptr<kit::ui::ImageCarousel> cycleScrollview;
+    std::shared_ptr<kit::ui::ImageView> titleImage;
+    std::string noicetext;  // kept, not shown
+
+    void getUIWithImagesArray(const std::vector<std::string>& images, const std::string& titleAddress);
+};
+
+class TillageViewController : public BaseViewController,
+                              public kit::ui::CollectionViewDataSource,
+                              public kit::ui::CollectionViewDelegate {
+public:
+    std::shared_ptr<kit::ui::CollectionView> coll;
+    std::vector<CommodityModel> dataArray;  // the tiles, in page order
+    TillageMallModel mallmodel;
+    kit::Json imgurlArr;  // the banner block's entries as received
+    std::shared_ptr<kit::ui::ProgressOverlay> hud;
+
+    void viewDidLoad() override;
+
+    // Loads page 34 from the service and replaces the local copy with it.
+    void getTillageDataInfo();
+    // Fills the page from the local copy.
+    void gettoSQL();
+
+    int numberOfItemsInSection(kit::ui::CollectionView&, int) override { return static_cast<int>(dataArray.size()); }
+    std::shared_ptr<kit::ui::CollectionViewCell> cellForItemAtIndexPath(kit::ui::CollectionView&, kit::ui::IndexPath) override;
+    std::shared_ptr<kit::ui::CollectionReusableView> viewForSupplementaryElementOfKind(kit::ui::CollectionView&,
+                                                                                      const std::string& kind,
+                                                                                      kit::ui::IndexPath) override;
+    void didSelectItemAtIndexPath(kit::ui::CollectionView&, kit::ui::IndexPath) override;
+
+private:
+    void networkStatusChanged(kit::net::ReachabilityStatus status);
+    // Puts a pull-down header with this load on the grid and starts it.
+    void startRefreshing(void (TillageViewController::*load)());
+    void pageArrived(const kit::Json& answer);
+};

@@ -1,0 +1,435 @@
+#include "kit/sim/Screen.h"
+
+#include "kit/ui/Button.h"
+#include "kit/ui/CollectionView.h"
+#include "kit/ui/ImageCarousel.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/PickerView.h"
+#include "kit/ui/ProgressOverlay.h"
+#include "kit/ui/RefreshControl.h"
+#include "kit/ui/StarRatingView.h"
+#include "kit/ui/Switch.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/TextField.h"
+#include "kit/ui/WebView.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace kit::sim {
+
+using namespace kit::ui;
+
+std::string quote(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+namespace {
+
+std::string flag(bool on, std::string_view name) { return on ? " [" + std::string(name) + "]" : std::string(); }
+
+std::string rowName(IndexPath p) { return std::to_string(p.section) + "." + std::to_string(p.row); }
+
+// The masked text of a secure field: one bullet per character.
+std::string masked(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) out += "•";
+    }
+    return out;
+}
+
+bool hasTapRecognizer(const View& v) { return !v.gestureRecognizers().empty() && v.userInteractionEnabled; }
+
+std::string scrollDetails(ScrollView& scroll) {
+    std::string out;
+    if (scroll.pagingEnabled) {
+        const bool across = scroll.contentSize.width > scroll.width();
+        const double page = across ? scroll.width() : scroll.height();
+        const double length = across ? scroll.contentSize.width : scroll.contentSize.height;
+        const double offset = across ? scroll.contentOffset().x : scroll.contentOffset().y;
+        if (page > 0) {
+            const int pages = std::max(1, static_cast<int>(std::ceil(length / page - 0.001)));
+            const int current = static_cast<int>(std::lround(offset / page)) + 1;
+            out += " page " + std::to_string(current) + "/" + std::to_string(pages);
+        }
+    }
+    if (auto& header = scroll.refreshHeader(); header && header->isRefreshing()) out += " [refreshing]";
+    if (auto& footer = scroll.refreshFooter(); footer && !footer->hidden) {
+        out += flag(footer->isRefreshing(), "loading more") + flag(footer->hasNoMoreData(), "no more data");
+    }
+    return out;
+}
+
+// Parses "S.R" or "R" (section 0).
+std::optional<IndexPath> parseRow(std::string_view s) {
+    IndexPath p;
+    const auto dot = s.find('.');
+    auto number = [](std::string_view part, int& out) {
+        auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
+        return ec == std::errc() && end == part.data() + part.size() && !part.empty();
+    };
+    if (dot == std::string_view::npos) {
+        if (!number(s, p.row)) return std::nullopt;
+    } else if (!number(s.substr(0, dot), p.section) || !number(s.substr(dot + 1), p.row)) {
+        return std::nullopt;
+    }
+    return p;
+}
+
+}  // namespace
+
+Screen::Screen(WindowSource window) : window_(std::move(window)) {}
+
+std::string Screen::text() const {
+    std::string out;
+    for (const auto& e : elements_) out += e.line + "\n";
+    return out;
+}
+
+Element& Screen::add(std::string kind, int depth, bool actionable, std::string text,
+                     const std::shared_ptr<View>& view) {
+    Element e;
+    e.kind = std::move(kind);
+    e.text = std::move(text);
+    e.view = view;
+    if (view) e.outlet = view->outletName;
+    e.number = actionable ? ++counter_ : 0;
+    e.row = currentRow_;
+    e.inert = inert_;
+    e.line = std::string(static_cast<std::size_t>(depth) * 2, ' ');
+    elements_.push_back(std::move(e));
+    return elements_.back();
+}
+
+void Screen::finish(Element& e, const std::string& details) {
+    e.line += e.kind;
+    if (!e.outlet.empty()) e.line += " " + e.outlet;
+    if (!e.text.empty()) e.line += " " + quote(e.text);
+    if (e.outlet.empty() && e.text.empty() && e.number > 0) e.line += " #" + std::to_string(e.number);
+    e.line += details;
+}
+
+void Screen::refresh() {
+    elements_.clear();
+    counter_ = 0;
+    inert_ = false;
+    currentRow_.reset();
+    alert_.reset();
+    base_.reset();
+    auto window = window_ ? window_() : nullptr;
+    if (!window) {
+        finish(add("no-window", 0, false), "");
+        return;
+    }
+    window->layoutIfNeeded();
+    auto top = window->topViewController();
+    alert_ = std::dynamic_pointer_cast<AlertController>(top);
+    base_ = alert_ ? alert_->presentingViewController() : top;
+    inert_ = alert_ != nullptr;
+    if (base_) walk(base_->view(), {{0, 0}, window->bounds(), 0, std::nullopt});
+    inert_ = false;
+    if (alert_) addAlert(*alert_);
+}
+
+void Screen::walk(const std::shared_ptr<View>& v, const Scope& scope) {
+    if (v->hidden || v->alpha <= 0.01) return;
+    const Rect f = v->frame();
+    const Rect onScreen{scope.origin.x + f.minX(), scope.origin.y + f.minY(), f.size.width, f.size.height};
+    const bool seen = scope.clip.intersects(onScreen);
+    const Scope inner{{onScreen.minX() - v->bounds().origin.x, onScreen.minY() - v->bounds().origin.y},
+                      v->layer.masksToBounds ? scope.clip.intersection(onScreen) : scope.clip,
+                      scope.depth,
+                      scope.row};
+    const int depth = scope.depth;
+    currentRow_ = scope.row;
+
+    if (auto overlay = std::dynamic_pointer_cast<ProgressOverlay>(v)) {
+        if (seen) {
+            const bool toast = overlay->mode == ProgressOverlayMode::Text;
+            finish(add(toast ? "toast" : "overlay", depth, false, overlay->text, v),
+                   overlay->detailsText.empty() ? "" : " " + quote(overlay->detailsText));
+        }
+        return;
+    }
+    if (auto carousel = std::dynamic_pointer_cast<ImageCarousel>(v)) {
+        if (seen) {
+            const auto& images = carousel->images();
+            std::string details = " " + quote(carousel->imageView()->image.name);
+            if (!images.empty()) {
+                details += " " + std::to_string(carousel->currentIndex() + 1) + "/" + std::to_string(images.size());
+            }
+            finish(add("carousel", depth, true, {}, v), details);
+        }
+        return;
+    }
+    if (auto scroll = std::dynamic_pointer_cast<ScrollView>(v)) {
+        if (!seen) return;
+        const char* kind = std::dynamic_pointer_cast<TableView>(v)        ? "table"
+                           : std::dynamic_pointer_cast<CollectionView>(v) ? "collection"
+                                                                          : "scroll";
+        finish(add(kind, depth, true, {}, v), scrollDetails(*scroll));
+        Scope children = inner;
+        children.depth = depth + 1;
+        walkChildren(*v, children, std::string_view(kind) != "scroll");
+        return;
+    }
+    if (auto rating = std::dynamic_pointer_cast<StarRatingView>(v)) {
+        if (seen) {
+            char score[16];
+            std::snprintf(score, sizeof score, " %.2f", rating->score());
+            finish(add("rating", depth, false, {}, v), score);
+        }
+        return;
+    }
+    if (auto picker = std::dynamic_pointer_cast<PickerView>(v)) {
+        if (!seen) return;
+        finish(add("picker", depth, true, {}, v), "");
+        for (int c = 0; c < picker->numberOfComponents(); ++c) {
+            const int row = picker->selectedRowInComponent(c);
+            finish(add("component", depth + 1, false),
+                   " " + std::to_string(c) + " " + quote(picker->textForRow(row, c)) + " " + std::to_string(row + 1) +
+                       "/" + std::to_string(picker->numberOfRowsInComponent(c)));
+        }
+        return;
+    }
+    if (auto web = std::dynamic_pointer_cast<WebView>(v)) {
+        if (seen)
+            finish(add("web", depth, false, {}, v), " " + quote(web->address()) + flag(web->isLoading(), "loading"));
+        return;
+    }
+    if (auto field = std::dynamic_pointer_cast<TextField>(v)) {
+        if (!seen) return;
+        std::string details = " " + quote(field->secureTextEntry ? masked(field->text) : field->text);
+        if (field->text.empty() && !field->placeholder.empty()) details = " placeholder " + quote(field->placeholder);
+        details += flag(field->isFirstResponder(), "editing") + flag(!field->enabled, "disabled");
+        finish(add("field", depth, true, {}, v), details);
+        return;
+    }
+    if (auto sw = std::dynamic_pointer_cast<Switch>(v)) {
+        if (seen)
+            finish(add("switch", depth, true, {}, v),
+                   std::string(sw->isOn() ? " on" : " off") + flag(!sw->enabled, "disabled"));
+        return;
+    }
+    if (auto button = std::dynamic_pointer_cast<Button>(v)) {
+        if (!seen) return;
+        std::string image = button->currentImage();
+        if (image.empty() && button->currentTitle().empty()) image = button->currentBackgroundImage();
+        finish(add("button", depth, true, button->currentTitle(), v), (image.empty() ? "" : " image " + quote(image)) +
+                                                                          flag(button->selected, "selected") +
+                                                                          flag(!button->enabled, "disabled"));
+        return;
+    }
+    if (auto label = std::dynamic_pointer_cast<Label>(v)) {
+        if (seen && !label->text.empty()) finish(add("label", depth, hasTapRecognizer(*v), label->text, v), "");
+    } else if (auto image = std::dynamic_pointer_cast<ImageView>(v)) {
+        if (seen && (!image->image.empty() || hasTapRecognizer(*v))) {
+            finish(add("image", depth, hasTapRecognizer(*v), image->image.name, v), "");
+        }
+    } else if (auto page = std::dynamic_pointer_cast<PageControl>(v)) {
+        if (seen && page->numberOfPages > (page->hidesForSinglePage ? 1 : 0)) {
+            finish(add("page", depth, false, {}, v),
+                   " " + std::to_string(page->currentPage + 1) + "/" + std::to_string(page->numberOfPages));
+        }
+    } else if (seen && hasTapRecognizer(*v)) {
+        finish(add("view", depth, true, {}, v), "");
+    }
+
+    auto owner = v->owningViewController();
+    if (auto nav = std::dynamic_pointer_cast<NavigationController>(owner); nav && !nav->navigationBar.hidden) {
+        addNavigationBar(*nav, depth);
+    }
+    if (auto picker = std::dynamic_pointer_cast<ImagePickerController>(owner)) {
+        finish(add("image-picker", depth, false), " (answer with: choose FILE)");
+        auto weak = std::weak_ptr<ImagePickerController>(picker);
+        add("bar-left", depth + 1, true, "取消").activate = [weak] {
+            if (auto p = weak.lock()) p->cancel();
+        };
+        finish(elements_.back(), "");
+    }
+    walkChildren(*v, inner, false);
+    if (auto tabs = std::dynamic_pointer_cast<TabBarController>(owner); tabs && tabs->isTabBarVisible()) {
+        addTabBar(*tabs, depth);
+    }
+}
+
+void Screen::walkChildren(View& view, const Scope& scope, bool byPosition) {
+    auto children = view.subviews();
+    if (byPosition) {
+        std::stable_sort(children.begin(), children.end(), [](const auto& a, const auto& b) {
+            return a->top() != b->top() ? a->top() < b->top() : a->left() < b->left();
+        });
+    }
+    auto* table = dynamic_cast<TableView*>(&view);
+    auto* grid = dynamic_cast<CollectionView*>(&view);
+    for (const auto& child : children) {
+        std::optional<IndexPath> path;
+        if (auto cell = std::dynamic_pointer_cast<TableViewCell>(child); cell && table)
+            path = table->indexPathForCell(*cell);
+        if (auto cell = std::dynamic_pointer_cast<CollectionViewCell>(child); cell && grid)
+            path = grid->indexPathForCell(*cell);
+        if (!path || child->hidden || child->alpha <= 0.01) {
+            walk(child, scope);
+            continue;
+        }
+        const Rect f = child->frame();
+        if (!scope.clip.intersects({scope.origin.x + f.minX(), scope.origin.y + f.minY(), f.size.width, f.size.height}))
+            continue;
+        currentRow_ = path;
+        std::string details = " " + rowName(*path);
+        if (auto cell = std::dynamic_pointer_cast<TableViewCell>(child)) {
+            if (cell->accessoryType == TableViewCellAccessoryType::DisclosureIndicator) details += " >";
+            if (cell->accessoryType == TableViewCellAccessoryType::Checkmark) details += " ✓";
+            details += flag(cell->isSelected(), "selected");
+        }
+        finish(add(table ? "row" : "item", scope.depth, false, {}, child), details);
+        Scope inside = scope;
+        inside.depth = scope.depth + 1;
+        inside.row = path;
+        walk(child, inside);
+        currentRow_ = scope.row;
+    }
+}
+
+void Screen::addNavigationBar(NavigationController& nav, int depth) {
+    auto top = nav.topViewController();
+    if (!top) return;
+    currentRow_.reset();
+    const std::string title = top->navigationItem.title.empty() ? top->title : top->navigationItem.title;
+    finish(add("nav", depth, false, title), "");
+    std::weak_ptr<NavigationController> weak = sharedFrom(&nav);
+    if (nav.showsBackButton()) {
+        add("back", depth + 1, true, "‹ " + nav.backButtonTitle()).activate = [weak] {
+            if (auto n = weak.lock()) n->popViewController(true);
+        };
+        finish(elements_.back(), "");
+    }
+    auto addItem = [&](const char* kind, const std::shared_ptr<BarButtonItem>& item) {
+        if (!item) return;
+        add(kind, depth + 1, true, item->title).activate = [item] { item->trigger(); };
+        finish(elements_.back(),
+               (item->image.empty() ? "" : " image " + quote(item->image)) + flag(!item->enabled, "disabled"));
+    };
+    addItem("bar-left", top->navigationItem.leftBarButtonItem);
+    addItem("bar-right", top->navigationItem.rightBarButtonItem);
+}
+
+void Screen::addTabBar(TabBarController& tabs, int depth) {
+    currentRow_.reset();
+    finish(add("tabs", depth, false), "");
+    std::weak_ptr<TabBarController> weak = sharedFrom(&tabs);
+    const auto& controllers = tabs.viewControllers();
+    for (int i = 0; i < static_cast<int>(controllers.size()); ++i) {
+        add("tab", depth + 1, true, tabs.itemForTab(i).title).activate = [weak, i] {
+            if (auto t = weak.lock()) t->setSelectedIndex(i);
+        };
+        finish(elements_.back(), flag(i == tabs.selectedIndex(), "selected"));
+    }
+}
+
+void Screen::addAlert(AlertController& alert) {
+    currentRow_.reset();
+    const bool sheet = alert.preferredStyle() == AlertControllerStyle::ActionSheet;
+    finish(add(sheet ? "action-sheet" : "alert", 0, false, alert.title), "");
+    if (!alert.message.empty()) finish(add("message", 1, false, alert.message), "");
+    for (const auto& field : alert.textFields()) walk(field, {{0, 0}, mainScreenBounds(), 1, std::nullopt});
+    std::weak_ptr<AlertController> weak = sharedFrom(&alert);
+    for (const auto& action : alert.actions()) {
+        const std::string title = action->title();
+        add("action", 1, true, title).activate = [weak, title] {
+            if (auto a = weak.lock()) a->answer(title);
+        };
+        finish(elements_.back(), flag(action->style() == AlertActionStyle::Cancel, "cancel") +
+                                     flag(action->style() == AlertActionStyle::Destructive, "destructive") +
+                                     flag(!action->enabled, "disabled"));
+    }
+}
+
+const Element* Screen::find(std::string_view handle) const {
+    std::optional<IndexPath> row;
+    if (auto at = handle.rfind('@'); at != std::string_view::npos && at > 0) {
+        if ((row = parseRow(handle.substr(at + 1)))) handle = handle.substr(0, at);
+    }
+    auto matches = [&](const Element& e, bool byText) {
+        if (row && e.row != row) return false;
+        if (!byText) return !e.outlet.empty() && e.outlet == handle;
+        return !e.text.empty() && e.text == handle;
+    };
+    for (bool inert : {false, true}) {
+        for (bool byText : {false, true}) {
+            for (const auto& e : elements_) {
+                if (e.inert == inert && matches(e, byText)) return &e;
+            }
+        }
+    }
+    if (handle.size() > 1 && handle[0] == '#') {
+        int n = 0;
+        auto [end, ec] = std::from_chars(handle.data() + 1, handle.data() + handle.size(), n);
+        if (ec == std::errc() && end == handle.data() + handle.size()) {
+            for (const auto& e : elements_) {
+                if (e.number == n) return &e;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<ImagePickerController> Screen::imagePicker() const {
+    return std::dynamic_pointer_cast<ImagePickerController>(base_);
+}
+
+std::shared_ptr<ViewController> Screen::visibleScreen() const {
+    auto vc = base_;
+    for (;;) {
+        if (auto tabs = std::dynamic_pointer_cast<TabBarController>(vc)) {
+            vc = tabs->selectedViewController();
+        } else if (auto nav = std::dynamic_pointer_cast<NavigationController>(vc)) {
+            vc = nav->topViewController();
+        } else {
+            return vc;
+        }
+        if (!vc) return nullptr;
+    }
+}
+
+std::shared_ptr<NavigationController> Screen::navigation() const {
+    std::shared_ptr<NavigationController> found;
+    for (auto vc = base_; vc;) {
+        if (auto tabs = std::dynamic_pointer_cast<TabBarController>(vc)) {
+            vc = tabs->selectedViewController();
+        } else if (auto nav = std::dynamic_pointer_cast<NavigationController>(vc)) {
+            found = nav;
+            vc = nav->topViewController();
+        } else {
+            break;
+        }
+    }
+    return found;
+}
+
+std::shared_ptr<TabBarController> Screen::tabs() const {
+    for (auto vc = base_; vc;) {
+        if (auto tabs = std::dynamic_pointer_cast<TabBarController>(vc)) return tabs;
+        auto nav = std::dynamic_pointer_cast<NavigationController>(vc);
+        if (!nav) break;
+        vc = nav->topViewController();
+    }
+    return nullptr;
+}
+
+}  // namespace kit::sim

@@ -1,0 +1,357 @@
+#include "kit/ui/TableView.h"
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+
+namespace kit::ui {
+
+double TableViewDelegate::heightForRowAtIndexPath(TableView& table, IndexPath) { return table.rowHeight; }
+double TableViewDelegate::heightForHeaderInSection(TableView& table, int) { return table.sectionHeaderHeight; }
+double TableViewDelegate::heightForFooterInSection(TableView& table, int) { return table.sectionFooterHeight; }
+
+TableView::TableView(const Rect& frame, TableViewStyle style) : ScrollView(frame), style_(style) {
+    if (style == TableViewStyle::Grouped) sectionHeaderHeight = sectionFooterHeight = 10;
+    backgroundColor = Color::white();
+    setNeedsLayout();
+}
+
+void TableView::setDataSource(std::weak_ptr<TableViewDataSource> dataSource) {
+    dataSource_ = std::move(dataSource);
+    reloadData();
+}
+
+void TableView::setDelegate(std::weak_ptr<TableViewDelegate> delegate) {
+    ScrollView::setDelegate(delegate);
+    delegate_ = std::move(delegate);
+    setNeedsLayout();
+}
+
+void TableView::setTableHeaderView(std::shared_ptr<View> view) {
+    if (headerView_) headerView_->removeFromSuperview();
+    headerView_ = std::move(view);
+    if (headerView_) addSubview(headerView_);
+    setNeedsLayout();
+}
+
+void TableView::setTableFooterView(std::shared_ptr<View> view) {
+    if (footerView_) footerView_->removeFromSuperview();
+    footerView_ = std::move(view);
+    if (footerView_) addSubview(footerView_);
+    setNeedsLayout();
+}
+
+void TableView::registerCell(const std::string& identifier, std::function<std::shared_ptr<TableViewCell>()> factory) {
+    pool_.registerFactory(identifier,
+                          [factory = std::move(factory)]() -> std::shared_ptr<ReusableView> { return factory(); });
+}
+
+std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& identifier) {
+    return std::static_pointer_cast<TableViewCell>(pool_.dequeue(identifier));
+}
+
+std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& identifier, IndexPath) {
+    if (!pool_.isRegistered(identifier)) {
+        throw std::logic_error("no cell registered for the reuse identifier '" + identifier + "'");
+    }
+    return dequeueReusableCellWithIdentifier(identifier);
+}
+
+void TableView::queryCounts() {
+    counts_.clear();
+    if (auto ds = dataSource()) {
+        const int sections = ds->numberOfSectionsInTableView(*this);
+        for (int s = 0; s < sections; ++s) counts_.push_back(std::max(0, ds->numberOfRowsInSection(*this, s)));
+    }
+    countsValid_ = true;
+}
+
+bool TableView::contains(IndexPath path) {
+    if (!countsValid_) queryCounts();
+    return path.section >= 0 && path.section < static_cast<int>(counts_.size()) && path.row >= 0 &&
+           path.row < counts_[path.section];
+}
+
+void TableView::recycle(IndexPath path) {
+    if (auto node = cells_.extract(path)) pool_.enqueue(node.mapped());
+}
+
+void TableView::dropSupplementary(int section) {
+    for (auto* views : {&sectionHeaders_, &sectionFooters_}) {
+        if (auto node = views->extract(section); node && node.mapped()) node.mapped()->removeFromSuperview();
+    }
+}
+
+void TableView::reloadData() {
+    while (!cells_.empty()) recycle(cells_.begin()->first);
+    while (!sectionHeaders_.empty()) dropSupplementary(sectionHeaders_.begin()->first);
+    while (!sectionFooters_.empty()) dropSupplementary(sectionFooters_.begin()->first);
+    selected_.reset();
+    queryCounts();
+    setNeedsLayout();
+}
+
+void TableView::reloadSections(const std::vector<int>& sections, TableViewRowAnimation) {
+    for (int s : sections) {
+        std::vector<IndexPath> inSection;
+        for (const auto& [path, cell] : cells_) {
+            if (path.section == s) inSection.push_back(path);
+        }
+        for (auto path : inSection) recycle(path);
+        dropSupplementary(s);
+    }
+    queryCounts();
+    setNeedsLayout();
+}
+
+void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation) {
+    for (auto path : paths) recycle(path);
+    setNeedsLayout();
+}
+
+void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation) {
+    if (!countsValid_) {
+        queryCounts();
+        setNeedsLayout();
+        return;
+    }
+    std::set<IndexPath> deleted;
+    for (auto path : paths) {
+        if (!contains(path)) {
+            throw std::logic_error("attempt to delete row " + std::to_string(path.row) + " from section " +
+                                   std::to_string(path.section) + ", which does not exist before the update");
+        }
+        deleted.insert(path);
+    }
+    auto ds = dataSource();
+    std::vector<int> after;
+    if (ds) {
+        const int sections = ds->numberOfSectionsInTableView(*this);
+        for (int s = 0; s < sections; ++s) after.push_back(std::max(0, ds->numberOfRowsInSection(*this, s)));
+    }
+    if (after.size() != counts_.size()) throw std::logic_error("invalid update: the number of sections changed");
+    for (std::size_t s = 0; s < counts_.size(); ++s) {
+        const auto removed = std::count_if(deleted.begin(), deleted.end(),
+                                           [&](IndexPath p) { return p.section == static_cast<int>(s); });
+        if (after[s] != counts_[s] - removed) {
+            throw std::logic_error("invalid update: section " + std::to_string(s) + " has " + std::to_string(after[s]) +
+                                   " rows after the update; it had " + std::to_string(counts_[s]) + " and " +
+                                   std::to_string(removed) + " were deleted");
+        }
+    }
+    counts_ = std::move(after);
+
+    // The rows below a deleted one move up; their cells move with them.
+    auto moved = [&](IndexPath p) {
+        const auto above = std::count_if(deleted.begin(), deleted.end(),
+                                         [&](IndexPath d) { return d.section == p.section && d.row < p.row; });
+        return IndexPath{p.section, p.row - static_cast<int>(above)};
+    };
+    std::map<IndexPath, std::shared_ptr<TableViewCell>> kept;
+    for (auto& [path, cell] : cells_) {
+        if (deleted.contains(path)) {
+            pool_.enqueue(cell);
+        } else {
+            kept[moved(path)] = cell;
+        }
+    }
+    cells_ = std::move(kept);
+    if (selected_) selected_ = deleted.contains(*selected_) ? std::nullopt : std::optional(moved(*selected_));
+    setNeedsLayout();
+}
+
+void TableView::selectRowAtIndexPath(std::optional<IndexPath> path, bool animated, TableViewScrollPosition position) {
+    selected_ = path;
+    for (auto& [p, cell] : cells_) cell->setSelected(p == path, animated);
+    if (path && position != TableViewScrollPosition::None) scrollToRowAtIndexPath(*path, position, animated);
+}
+
+void TableView::deselectRowAtIndexPath(IndexPath path, bool animated) {
+    if (selected_ != path) return;
+    selected_.reset();
+    if (auto it = cells_.find(path); it != cells_.end()) it->second->setSelected(false, animated);
+}
+
+int TableView::numberOfSections() {
+    if (!countsValid_) queryCounts();
+    return static_cast<int>(counts_.size());
+}
+
+int TableView::numberOfRowsInSection(int section) {
+    if (!countsValid_) queryCounts();
+    return section >= 0 && section < static_cast<int>(counts_.size()) ? counts_[section] : 0;
+}
+
+std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() {
+    layoutIfNeeded();
+    std::vector<std::shared_ptr<TableViewCell>> out;
+    for (auto& [path, cell] : cells_) out.push_back(cell);
+    return out;
+}
+
+std::vector<IndexPath> TableView::indexPathsForVisibleRows() {
+    layoutIfNeeded();
+    std::vector<IndexPath> out;
+    for (auto& [path, cell] : cells_) out.push_back(path);
+    return out;
+}
+
+std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(IndexPath path) {
+    layoutIfNeeded();
+    auto it = cells_.find(path);
+    return it == cells_.end() ? nullptr : it->second;
+}
+
+std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) {
+    layoutIfNeeded();
+    for (auto& [path, c] : cells_) {
+        if (c.get() == &cell) return path;
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<View> TableView::headerViewForSection(int section) {
+    layoutIfNeeded();
+    auto it = sectionHeaders_.find(section);
+    return it == sectionHeaders_.end() ? nullptr : it->second;
+}
+
+Rect TableView::rectForRowAtIndexPath(IndexPath path) {
+    layoutIfNeeded();
+    if (!contains(path) || path.section >= static_cast<int>(geometry_.size())) return {};
+    return geometry_[path.section].rows.at(path.row);
+}
+
+void TableView::scrollToRowAtIndexPath(IndexPath path, TableViewScrollPosition position, bool animated) {
+    const Rect row = rectForRowAtIndexPath(path);
+    const Point offset = contentOffset();
+    double y = offset.y;
+    switch (position) {
+        case TableViewScrollPosition::Top:
+            y = row.minY();
+            break;
+        case TableViewScrollPosition::Middle:
+            y = row.midY() - height() / 2;
+            break;
+        case TableViewScrollPosition::Bottom:
+            y = row.maxY() - height();
+            break;
+        case TableViewScrollPosition::None:
+            if (row.minY() < offset.y)
+                y = row.minY();
+            else if (row.maxY() > offset.y + height())
+                y = row.maxY() - height();
+            break;
+    }
+    setContentOffset(clamped({offset.x, y}), animated);
+}
+
+bool TableView::revealRow(IndexPath path) {
+    if (!contains(path)) return false;
+    const Rect row = rectForRowAtIndexPath(path);
+    if (!Rect(contentOffset(), size()).intersects(row)) drag({contentOffset().x, row.minY()});
+    layoutIfNeeded();
+    return true;
+}
+
+bool TableView::userSelectRow(IndexPath path) {
+    if (!allowsSelection || !contains(path)) return false;
+    auto keep = shared_from_this();
+    revealRow(path);
+    auto d = delegate();
+    const std::optional<IndexPath> target = d ? d->willSelectRowAtIndexPath(*this, path) : path;
+    if (!target || !contains(*target)) return true;
+    if (selected_ && *selected_ != *target) {
+        const IndexPath old = *selected_;
+        deselectRowAtIndexPath(old);
+        if (d) d->didDeselectRowAtIndexPath(*this, old);
+    }
+    selectRowAtIndexPath(*target);
+    if (d) d->didSelectRowAtIndexPath(*this, *target);
+    return true;
+}
+
+std::optional<std::string> TableView::swipeToDelete(IndexPath path) {
+    auto ds = dataSource();
+    if (!ds || !contains(path) || !ds->canEditRowAtIndexPath(*this, path)) return std::nullopt;
+    auto keep = shared_from_this();
+    revealRow(path);
+    auto d = delegate();
+    std::string title = d ? d->titleForDeleteConfirmationButtonForRowAtIndexPath(*this, path) : "删除";
+    ds->commitEditingStyle(*this, TableViewCellEditingStyle::Delete, path);
+    return title;
+}
+
+void TableView::layoutSubviews() {
+    if (!countsValid_) queryCounts();
+    auto ds = dataSource();
+    auto d = delegate();
+    const double w = width();
+    double y = 0;
+    if (headerView_) {
+        headerView_->setFrame({0, 0, w, headerView_->height()});
+        y = headerView_->height();
+    }
+    geometry_.assign(counts_.size(), {});
+    for (int s = 0; s < static_cast<int>(counts_.size()); ++s) {
+        auto& g = geometry_[s];
+        g.headerTop = y;
+        g.headerHeight = d ? d->heightForHeaderInSection(*this, s) : sectionHeaderHeight;
+        y += g.headerHeight;
+        for (int r = 0; r < counts_[s]; ++r) {
+            const double h = d ? d->heightForRowAtIndexPath(*this, {s, r}) : rowHeight;
+            g.rows.push_back({0, y, w, h});
+            y += h;
+        }
+        g.footerTop = y;
+        g.footerHeight = d ? d->heightForFooterInSection(*this, s) : sectionFooterHeight;
+        y += g.footerHeight;
+    }
+    if (footerView_) {
+        footerView_->setFrame({0, y, w, footerView_->height()});
+        y += footerView_->height();
+    }
+    contentSize = {w, y};
+
+    const Rect visible{contentOffset(), size()};
+    auto shown = [&](IndexPath p) { return contains(p) && visible.intersects(geometry_[p.section].rows[p.row]); };
+    std::vector<IndexPath> gone;
+    for (auto& [path, cell] : cells_) {
+        if (!shown(path)) gone.push_back(path);
+    }
+    for (auto path : gone) recycle(path);
+    for (int s = 0; s < static_cast<int>(counts_.size()) && ds; ++s) {
+        for (int r = 0; r < counts_[s]; ++r) {
+            const IndexPath path{s, r};
+            if (!shown(path) || cells_.contains(path)) continue;
+            auto cell = ds->cellForRowAtIndexPath(*this, path);
+            if (!cell) throw std::logic_error("the data source gave no cell for a row");
+            addSubview(cell);
+            cells_[path] = cell;
+        }
+    }
+    for (auto& [path, cell] : cells_) {
+        cell->setFrame(geometry_[path.section].rows[path.row]);
+        cell->setSelected(selected_ == path);
+        cell->layoutIfNeeded();
+    }
+
+    auto place = [&](std::map<int, std::shared_ptr<View>>& views, int s, double top, double h, bool header) {
+        if (h <= 0) return;
+        if (!views.contains(s)) {
+            views[s] = !d       ? nullptr
+                       : header ? d->viewForHeaderInSection(*this, s)
+                                : d->viewForFooterInSection(*this, s);
+        }
+        if (auto& v = views[s]) {
+            v->setFrame({0, top, w, h});
+            if (v->superview() != this) addSubview(v);
+        }
+    };
+    for (int s = 0; s < static_cast<int>(geometry_.size()); ++s) {
+        place(sectionHeaders_, s, geometry_[s].headerTop, geometry_[s].headerHeight, true);
+        place(sectionFooters_, s, geometry_[s].footerTop, geometry_[s].footerHeight, false);
+    }
+}
+
+}  // namespace kit::ui

@@ -1,0 +1,88 @@
+#include "service/Settings.h"
+
+#include "kit/foundation/AppPaths.h"
+#include "kit/foundation/Log.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <string_view>
+
+namespace {
+
+constexpr std::pair<std::string_view, std::string Settings::*> kFields[] = {
+    {"ServiceBaseAddress", &Settings::ServiceBaseAddress},
+    {"ServiceToken", &Settings::ServiceToken},
+    {"RegisterSignSuffix", &Settings::RegisterSignSuffix},
+    {"PasswordSignSuffix", &Settings::PasswordSignSuffix},
+    {"SmsAppKey", &Settings::SmsAppKey},
+    {"SmsAppSecret", &Settings::SmsAppSecret},
+    {"SmsServiceAddress", &Settings::SmsServiceAddress},
+    {"WeChatAppId", &Settings::WeChatAppId},
+    {"WeChatAppSecret", &Settings::WeChatAppSecret},
+    {"WeChatApiAddress", &Settings::WeChatApiAddress},
+    {"WeChatInstalled", &Settings::WeChatInstalled},
+};
+
+std::string* field(Settings& settings, std::string_view name) {
+    for (const auto& [fieldName, member] : kFields) {
+        if (fieldName == name) return &(settings.*member);
+    }
+    return nullptr;
+}
+
+std::string_view trimmed(std::string_view text) {
+    constexpr std::string_view blanks = " \t\r";
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+void readFile(Settings& settings, const std::filesystem::path& file, bool mustExist) {
+    std::ifstream in(file);
+    if (!in) {
+        if (mustExist) kit::log("设置文件无法读取：" + file.string());
+        return;
+    }
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        const std::string_view text = trimmed(std::string_view(line).substr(0, line.find('#')));
+        if (text.empty()) continue;
+        const auto equals = text.find('=');
+        std::string* target =
+            equals == std::string_view::npos ? nullptr : field(settings, trimmed(text.substr(0, equals)));
+        if (!target) {
+            // The line may hold a secret: name its number, never its text.
+            kit::log("设置文件第 " + std::to_string(number) + " 行无法识别：" + file.string());
+            continue;
+        }
+        *target = trimmed(text.substr(equals + 1));
+    }
+}
+
+std::optional<Settings>& fromFile() {
+    static std::optional<Settings> settings;
+    return settings;
+}
+
+}  // namespace
+
+void Settings::load(const std::optional<std::filesystem::path>& file) {
+    Settings settings;
+    if (file) {
+        readFile(settings, *file, true);
+    } else if (const char* env = std::getenv("MIVO_SETTINGS"); env && *env) {
+        readFile(settings, env, true);
+    } else {
+        readFile(settings, kit::AppPaths::home() / "settings", false);
+    }
+    fromFile() = std::move(settings);
+}
+
+Settings Settings::current() {
+    if (!fromFile()) load();
+    Settings settings = *fromFile();
+    for (const auto& [name, member] : kFields) {
+        if (const char* value = std::getenv(("MIVO_" + std::string(name)).c_str())) settings.*member = value;
+    }
+    return settings;
+}

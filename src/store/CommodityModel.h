@@ -1,0 +1,21 @@
+#pragma once
+// One mall goods tile; also the row of the local tables TillageMallCommodity and FruitMallCommodity.
+//
+// Value fields hold what the service sent, unconverted: a text or a number as the answer had it
+// (null when the field was never set). Read them with kit::textOf, kit::intValue or
+// kit::equalsLiteral. A record read back from the local store holds texts.
+#include "kit/foundation/Json.h"
+
+struct CommodityModel {
+    kit::Json cid;       // answer key "id"
+    kit::Json img;       // image address
+    kit::Json goodid;    // the goods id a goods detail is opened with
+    kit::Json name;
+    kit::Json priceold;
+    kit::Json pricenow;
+    kit::Json dog;       // set to "dog" by the tillage mall on dog tiles; never stored, never from an answer
+
+    // A goods entry of a designer mall page: "id" into `cid`, the other five keys into the fields
+    // of the same names; `dog` stays unset.
+    static CommodityModel fromGoods(const kit::Json& entry);
+};

@@ -1,0 +1,96 @@
+#include "FoundationFixture.h"
+
+#include "kit/foundation/Keychain.h"
+#include "kit/foundation/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace kit::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class KeychainTest : public FoundationTest {
+protected:
+    unsigned fileMode() {
+        struct stat st{};
+        if (::stat(Keychain::file().c_str(), &st) != 0) return 0;
+        return st.st_mode & 07777;
+    }
+};
+
+TEST_F(KeychainTest, RoundTrip) {
+    EXPECT_EQ(Keychain::get("WXSaveToken"), std::nullopt);
+    ASSERT_TRUE(Keychain::set("WXSaveToken", "ACCESS_TOKEN_1"));
+    EXPECT_EQ(Keychain::get("WXSaveToken"), "ACCESS_TOKEN_1");
+    ASSERT_TRUE(Keychain::set("WXSaveToken", "ACCESS_TOKEN_2"));  // replaced
+    EXPECT_EQ(Keychain::get("WXSaveToken"), "ACCESS_TOKEN_2");
+    ASSERT_TRUE(Keychain::set("other", std::string("a\0b", 3)));  // any bytes
+    EXPECT_EQ(Keychain::get("other"), std::string("a\0b", 3));
+    EXPECT_EQ(Keychain::get("WXSaveToken"), "ACCESS_TOKEN_2");
+    ASSERT_TRUE(Keychain::set("empty", ""));
+    EXPECT_EQ(Keychain::get("empty"), "");
+    EXPECT_EQ(Keychain::file(), home_ / "Library" / "Keychain" / "keychain.plist");
+}
+
+TEST_F(KeychainTest, Remove) {
+    EXPECT_FALSE(Keychain::remove("WXSaveToken"));  // no file yet
+    ASSERT_TRUE(Keychain::set("WXSaveToken", "t"));
+    ASSERT_TRUE(Keychain::set("keep", "k"));
+    EXPECT_TRUE(Keychain::remove("WXSaveToken"));
+    EXPECT_EQ(Keychain::get("WXSaveToken"), std::nullopt);
+    EXPECT_FALSE(Keychain::remove("WXSaveToken"));
+    EXPECT_EQ(Keychain::get("keep"), "k");
+}
+
+TEST_F(KeychainTest, FileIsReadableByTheUserAloneWhateverTheUmask) {
+    const mode_t previous = ::umask(0);  // the file must not rely on the umask
+    const bool stored = Keychain::set("WXSaveToken", "secret");
+    ::umask(previous);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(fileMode(), 0600u);
+    ASSERT_TRUE(Keychain::set("WXSaveToken", "secret2"));
+    EXPECT_EQ(fileMode(), 0600u);
+    // No temporary file left beside it.
+    std::vector<fs::path> entries;
+    for (const auto& e : fs::directory_iterator(Keychain::file().parent_path())) entries.push_back(e.path().filename());
+    EXPECT_EQ(entries, std::vector<fs::path>{"keychain.plist"});
+}
+
+TEST_F(KeychainTest, FollowsTheHomeAndSurvivesRestarts) {
+    ASSERT_TRUE(Keychain::set("WXSaveToken", "first"));
+    const fs::path first = home_;
+    AppPaths::setHome(home_ / "other");
+    EXPECT_EQ(Keychain::get("WXSaveToken"), std::nullopt);
+    AppPaths::setHome(first);
+    EXPECT_EQ(Keychain::get("WXSaveToken"), "first");
+}
+
+TEST_F(KeychainTest, DamagedFileIsReplacedOnTheNextSet) {
+    {
+        std::FILE* f = std::fopen(Keychain::file().c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("not a keychain", f);
+        std::fclose(f);
+    }
+    LogCapture log;
+    EXPECT_EQ(Keychain::get("WXSaveToken"), std::nullopt);
+    EXPECT_FALSE(Keychain::remove("WXSaveToken"));
+    ASSERT_TRUE(Keychain::set("WXSaveToken", "t"));
+    EXPECT_EQ(Keychain::get("WXSaveToken"), "t");
+    EXPECT_EQ(fileMode(), 0600u);
+}
+
+TEST_F(KeychainTest, ValuesNeverReachTheLog) {
+    LogCapture log;
+    ASSERT_TRUE(Keychain::set("WXSaveToken", "TOPSECRET-TOKEN"));
+    (void)Keychain::get("WXSaveToken");
+    (void)Keychain::remove("WXSaveToken");
+    EXPECT_FALSE(log.contains("TOPSECRET"));
+}
+
+}  // namespace
+}  // namespace kit::test

@@ -1,0 +1,73 @@
+// Reading the settings: the file, its comments, and the environment on top.
+#include "service/Settings.h"
+
+#include "kit/foundation/AppPaths.h"
+#include "support/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+class SettingsTest : public support::AppHarness {
+protected:
+    ~SettingsTest() override { Settings::load(home / "no-settings"); }
+
+    std::filesystem::path write(const std::string& name, const std::string& text) {
+        const auto path = home / name;
+        std::ofstream(path) << text;
+        return path;
+    }
+};
+
+TEST_F(SettingsTest, ReadsNameValueLinesAndTheEnvironmentWins) {
+    const auto file = write("my.settings",
+                            "# service\n"
+                            "\n"
+                            "  SmsAppKey =  key-1  \n"
+                            "WeChatAppId=wx#comment after the value\n"
+                            "WeChatApiAddress = http://127.0.0.1:9000/a=b\n"
+                            "ServiceBaseAddress = http://file.example\n"
+                            "SmsAppSecret = line-secret-9\n"
+                            "NoSuchName = line-secret-9\n"
+                            "just text\n");
+    Settings::load(file);
+    const Settings settings = Settings::current();
+    EXPECT_EQ(settings.SmsAppKey, "key-1");
+    EXPECT_EQ(settings.WeChatAppId, "wx");
+    EXPECT_EQ(settings.WeChatApiAddress, "http://127.0.0.1:9000/a=b");
+    EXPECT_EQ(settings.ServiceBaseAddress, service.baseAddress()) << "MIVO_ServiceBaseAddress wins";
+    EXPECT_EQ(settings.WeChatAppSecret, "");
+
+    EXPECT_EQ(log.matching("my.settings").size(), 2u) << log.text();
+    EXPECT_FALSE(log.contains("line-secret-9")) << "a line that is not understood is named, not quoted";
+
+    setSetting("SmsAppKey", "from-env");
+    EXPECT_EQ(Settings::current().SmsAppKey, "from-env") << "read on every call";
+}
+
+TEST_F(SettingsTest, FileComesFromTheVariableElseTheHomeFolder) {
+    write("settings", "SmsAppKey = from-home\n");
+    Settings::load();
+    EXPECT_EQ(Settings::current().SmsAppKey, "from-home");
+
+    setSetting("SETTINGS", write("elsewhere", "SmsAppKey = from-variable\n").string());
+    Settings::load();
+    EXPECT_EQ(Settings::current().SmsAppKey, "from-variable");
+
+    Settings::load(write("given", "SmsAppKey = from-argument\n"));
+    EXPECT_EQ(Settings::current().SmsAppKey, "from-argument");
+}
+
+TEST_F(SettingsTest, SampleFileHasEveryNameAndNoUnknownLine) {
+    Settings::load(kit::AppPaths::resources() / "settings.sample");
+    const Settings settings = Settings::current();
+    EXPECT_TRUE(log.lines().empty()) << log.text();
+    for (const std::string* value : {&settings.SmsAppKey, &settings.SmsAppSecret, &settings.SmsServiceAddress,
+                                     &settings.WeChatAppId, &settings.WeChatAppSecret, &settings.WeChatApiAddress}) {
+        EXPECT_FALSE(value->empty());
+    }
+}
+
+}  // namespace

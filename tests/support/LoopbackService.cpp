@@ -1,0 +1,237 @@
+#include "support/LoopbackService.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+#include <thread>
+
+namespace support {
+namespace {
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// Form decoding: %XX escapes and '+' as a space.
+std::string decode(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out += ' ';
+        } else if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+                   hexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::map<std::string, std::string> parsePairs(std::string_view text) {
+    std::map<std::string, std::string> pairs;
+    while (!text.empty()) {
+        const auto end = std::min(text.find('&'), text.size());
+        const std::string_view pair = text.substr(0, end);
+        const auto eq = pair.find('=');
+        if (!pair.empty()) pairs[decode(pair.substr(0, eq))] = eq == pair.npos ? "" : decode(pair.substr(eq + 1));
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return pairs;
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+bool keyMatches(const RecordedRequest& request, const std::string& key, const std::string& wanted) {
+    if (wanted.empty()) return true;
+    if (wanted == "-") return !request.has(key);
+    return request.has(key) && request.field(key) == wanted;
+}
+
+bool matches(const Route& route, const RecordedRequest& request) {
+    return keyMatches(request, "do", route.do_) && keyMatches(request, "p", route.p) &&
+           keyMatches(request, "op", route.op) && keyMatches(request, "method", route.method) &&
+           (route.path.empty() || route.path == request.path);
+}
+
+int specificity(const Route& route) {
+    int given = 0;
+    for (const auto* criterion : {&route.do_, &route.p, &route.op, &route.method, &route.path})
+        given += !criterion->empty();
+    return given;
+}
+
+RecordedRequest record(const httplib::Request& req) {
+    RecordedRequest r;
+    r.method = req.method;
+    r.path = req.path;
+    if (const auto mark = req.target.find('?'); mark != std::string::npos) r.rawQuery = req.target.substr(mark + 1);
+    r.query = parsePairs(r.rawQuery);
+    r.contentType = req.get_header_value("Content-Type");
+    r.headers.assign(req.headers.begin(), req.headers.end());
+    return r;
+}
+
+}  // namespace
+
+std::string RecordedRequest::field(const std::string& key) const {
+    if (auto it = query.find(key); it != query.end()) return it->second;
+    if (auto it = form.find(key); it != form.end()) return it->second;
+    return {};
+}
+
+bool RecordedRequest::has(const std::string& key) const { return query.contains(key) || form.contains(key); }
+
+std::string RecordedRequest::header(std::string_view name) const {
+    for (const auto& [key, value] : headers)
+        if (equalIgnoringCase(key, name)) return value;
+    return {};
+}
+
+// The HTTP server and the thread that runs it.
+struct LoopbackService::Server {
+    httplib::Server http;
+    int port = 0;
+    std::thread thread;
+
+    ~Server() {
+        http.stop();
+        if (thread.joinable()) thread.join();
+    }
+};
+
+LoopbackService::LoopbackService() : server_(std::make_unique<Server>()) {
+    auto respond = [this](RecordedRequest request, httplib::Response& res) {
+        {
+            std::lock_guard lock(mutex_);
+            requests_.push_back(request);
+        }
+        const Answer a = answer(request);
+        res.status = a.status;
+        res.set_content(a.body, a.contentType);
+    };
+    server_->http.Get(".*", [respond](const httplib::Request& req, httplib::Response& res) { respond(record(req), res); });
+    server_->http.Post(".*", [respond](const httplib::Request& req, httplib::Response& res,
+                                       const httplib::ContentReader& read) {
+        RecordedRequest request = record(req);
+        if (!req.is_multipart_form_data()) {
+            read([&](const char* data, std::size_t size) {
+                request.body.append(data, size);
+                return true;
+            });
+            if (request.contentType.starts_with("application/x-www-form-urlencoded"))
+                request.form = parsePairs(request.body);
+            respond(std::move(request), res);
+            return;
+        }
+        std::vector<httplib::MultipartFormData> parts;
+        read(
+            [&](const httplib::MultipartFormData& part) {
+                parts.push_back(part);
+                return true;
+            },
+            [&](const char* data, std::size_t size) {
+                parts.back().content.append(data, size);
+                return true;
+            });
+        for (auto& part : parts) {
+            request.partNames.push_back(part.name);
+            if (part.filename.empty())
+                request.form[part.name] = std::move(part.content);
+            else
+                request.files.push_back({part.name, part.filename, part.content_type, std::move(part.content)});
+        }
+        respond(std::move(request), res);
+    });
+
+    server_->port = server_->http.bind_to_any_port("127.0.0.1");
+    if (server_->port <= 0) throw std::runtime_error("the loopback service cannot bind a port");
+    server_->thread = std::thread([server = server_.get()] { server->http.listen_after_bind(); });
+    // stop() only takes effect once the server runs.
+    while (!server_->http.is_running()) std::this_thread::yield();
+}
+
+LoopbackService::~LoopbackService() = default;
+
+int LoopbackService::port() const { return server_->port; }
+
+std::string LoopbackService::baseAddress() const { return "http://127.0.0.1:" + std::to_string(port()); }
+
+LoopbackService::RouteAnswer LoopbackService::on(Route route) {
+    std::lock_guard lock(mutex_);
+    routes_.push_back({std::move(route), [](const RecordedRequest&) { return Answer{}; }});
+    return RouteAnswer(*this, routes_.size() - 1);
+}
+
+void LoopbackService::setHandler(std::size_t index, Handler handler) {
+    std::lock_guard lock(mutex_);
+    routes_[index].handler = std::move(handler);
+}
+
+void LoopbackService::RouteAnswer::reply(const nlohmann::json& body, int status) {
+    replyRaw(body.dump(), "application/json", status);
+}
+
+void LoopbackService::RouteAnswer::replyStatus(int status) { replyRaw("", "text/plain", status); }
+
+void LoopbackService::RouteAnswer::replyRaw(std::string body, std::string contentType, int status) {
+    handle([answer = Answer{status, std::move(contentType), std::move(body)}](const RecordedRequest&) { return answer; });
+}
+
+void LoopbackService::RouteAnswer::handle(Handler handler) { service_.setHandler(index_, std::move(handler)); }
+
+Answer LoopbackService::answer(const RecordedRequest& request) const {
+    Handler handler;
+    {
+        std::lock_guard lock(mutex_);
+        int best = -1;
+        for (const auto& entry : routes_) {
+            const int given = specificity(entry.route);
+            if (given >= best && matches(entry.route, request)) {
+                best = given;
+                handler = entry.handler;
+            }
+        }
+    }
+    // Outside the lock: a handler may look at the recorded requests.
+    return handler ? handler(request) : Answer{404, "application/json", "{}"};
+}
+
+std::vector<RecordedRequest> LoopbackService::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+std::optional<RecordedRequest> LoopbackService::lastRequest() const {
+    std::lock_guard lock(mutex_);
+    if (requests_.empty()) return std::nullopt;
+    return requests_.back();
+}
+
+std::vector<RecordedRequest> LoopbackService::requestsTo(const Route& route) const {
+    std::vector<RecordedRequest> found;
+    for (auto& request : requests())
+        if (matches(route, request)) found.push_back(std::move(request));
+    return found;
+}
+
+std::vector<RecordedRequest> LoopbackService::requestsTo(const std::string& do_, const std::string& p,
+                                                         const std::string& op) const {
+    return requestsTo(Route{.do_ = do_, .p = p, .op = op});
+}
+
+void LoopbackService::clear() {
+    std::lock_guard lock(mutex_);
+    requests_.clear();
+}
+
+}  // namespace support

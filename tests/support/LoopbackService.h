@@ -1,0 +1,131 @@
+#pragma once
+// A stand-in for the web service: an HTTP server on 127.0.0.1 (port chosen by the system) that
+// answers routes with canned answers and records every request it receives.
+//
+//   LoopbackService service;
+//   service.on({.do_ = "login", .p = "app_login"}).reply({{"status", 1}, {"result", ...}});
+//   service.on({.do_ = "order", .p = "app_pay", .op = "-"}).replyStatus(500);
+//   service.on({.path = "/wx/example/query.php"}).replyRaw("<html></html>", "text/html");
+//   service.on({.do_ = "shop"}).handle([](const RecordedRequest& r) { return Answer{...}; });
+//   ... run the screen ...
+//   EXPECT_EQ(service.requestsTo({.do_ = "login"}).at(0).field("mobile"), "13800000000");
+//
+// Matching: a request's route keys are read from its query and its body (form or multipart plain
+// fields). When several routes match, the most specific one (most criteria given) wins; among
+// equally specific ones, the one set last (so a test can override what its fixture set up).
+// A request no route matches is answered 404 with the body "{}" (so the client sees a failure).
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace support {
+
+// Which requests a route answers. Each of `do_`, `p`, `op` and `method` is compared with the
+// request field of that name: empty matches any value or none, "-" matches only a request without
+// the field, any other text matches that exact value. `path` empty matches any path.
+struct Route {
+    std::string do_{};  // (the braces let callers leave members out without a warning)
+    std::string p{};
+    std::string op{};
+    std::string method{};
+    std::string path{};
+};
+
+struct UploadedFile {
+    std::string field;
+    std::string fileName;
+    std::string mimeType;
+    std::string data;
+};
+
+struct RecordedRequest {
+    std::string method;       // "GET", "POST"
+    std::string path;         // e.g. "/app/index.php"
+    std::string rawQuery;     // the query string as sent, without '?'
+    std::string contentType;  // the Content-Type header, "" when absent
+    std::string body;         // raw bytes; empty for multipart (see form, files, partNames)
+    std::map<std::string, std::string> query;  // decoded query pairs
+    std::map<std::string, std::string> form;   // decoded form-body pairs or multipart plain fields
+    std::vector<UploadedFile> files;           // multipart file parts
+    std::vector<std::string> partNames;        // multipart: every part's name, in the order sent
+    std::vector<std::pair<std::string, std::string>> headers;
+
+    // The field `key` from the query or else the body; "" when absent.
+    std::string field(const std::string& key) const;
+    bool has(const std::string& key) const;
+    // A header's value (name compared ignoring case); "" when absent.
+    std::string header(std::string_view name) const;
+};
+
+struct Answer {
+    int status = 200;
+    std::string contentType = "application/json";
+    std::string body = "{}";
+};
+
+class LoopbackService {
+public:
+    using Handler = std::function<Answer(const RecordedRequest&)>;
+
+    // Sets the answer of one route (each call replaces the previous answer of that route).
+    class RouteAnswer {
+    public:
+        void reply(const nlohmann::json& body, int status = 200);
+        // The status with an empty text/plain body.
+        void replyStatus(int status);
+        void replyRaw(std::string body, std::string contentType, int status = 200);
+        // Called on the server's thread for each matching request.
+        void handle(Handler handler);
+
+    private:
+        friend class LoopbackService;
+        RouteAnswer(LoopbackService& service, std::size_t index) : service_(service), index_(index) {}
+        LoopbackService& service_;
+        std::size_t index_;
+    };
+
+    LoopbackService();   // listening when it returns
+    ~LoopbackService();  // stops the server and waits for it
+    LoopbackService(const LoopbackService&) = delete;
+    LoopbackService& operator=(const LoopbackService&) = delete;
+
+    int port() const;
+    std::string baseAddress() const;  // "http://127.0.0.1:PORT"
+
+    // Adds a route, answered with 200 and "{}" until one of RouteAnswer's calls says otherwise.
+    RouteAnswer on(Route route);
+
+    // Thread-safe copies of what was recorded, oldest first.
+    std::vector<RecordedRequest> requests() const;
+    std::optional<RecordedRequest> lastRequest() const;
+    // The requests a route would match.
+    std::vector<RecordedRequest> requestsTo(const Route& route) const;
+    std::vector<RecordedRequest> requestsTo(const std::string& do_, const std::string& p = {},
+                                            const std::string& op = {}) const;
+    // Forgets the recorded requests (the routes stay).
+    void clear();
+
+private:
+    struct Server;
+    struct Entry {
+        Route route;
+        Handler handler;
+    };
+    Answer answer(const RecordedRequest& request) const;
+    void setHandler(std::size_t index, Handler handler);
+
+    mutable std::mutex mutex_;
+    std::vector<Entry> routes_;
+    std::vector<RecordedRequest> requests_;
+    std::unique_ptr<Server> server_;
+};
+
+}  // namespace support
