@@ -66,12 +66,22 @@ void TillageOrderViewController::getDate() {
     });
 }
 
-Cents TillageOrderViewController::seedMaximum() const { return order ? Cents::of(order->deductcredit6) : Cents(); }
-Cents TillageOrderViewController::cloudMaximum() const { return order ? Cents::of(order->deductcredit2) : Cents(); }
+// A maximum below zero offers nothing.
+Cents TillageOrderViewController::seedMaximum() const {
+    return order ? std::max(Cents(), Cents::of(order->deductcredit6)) : Cents();
+}
+Cents TillageOrderViewController::cloudMaximum() const {
+    return order ? std::max(Cents(), Cents::of(order->deductcredit2)) : Cents();
+}
+
+template <class T>
+std::shared_ptr<T> TillageOrderViewController::rowView(const std::string& key) const {
+    auto found = switchDict.find(key);
+    return found == switchDict.end() ? nullptr : std::dynamic_pointer_cast<T>(found->second);
+}
 
 bool TillageOrderViewController::isOn(const std::string& key) const {
-    auto found = switchDict.find(key);
-    auto control = found == switchDict.end() ? nullptr : std::dynamic_pointer_cast<kit::ui::Switch>(found->second);
+    auto control = rowView<kit::ui::Switch>(key);
     return control && control->isOn();
 }
 
@@ -91,7 +101,7 @@ void TillageOrderViewController::showAmountDue() {
 void TillageOrderViewController::seedswitchChanged(kit::ui::Switch& sender) {
     deduct6 = sender.isOn() ? "1" : "0";
     deduct2 = isOn(kCloudSwitch) ? "1" : "0";
-    if (auto label = std::dynamic_pointer_cast<kit::ui::Label>(switchDict[kCloudLabel])) {
+    if (auto label = rowView<kit::ui::Label>(kCloudLabel)) {
         label->text = (sender.isOn() ? cloudAfterSeeds().plain() : kit::textOf(order->deductcredit2)) + "元";
     }
     showAmountDue();
@@ -105,7 +115,7 @@ void TillageOrderViewController::cloudswitchChanged(kit::ui::Switch& sender) {
 
 int TillageOrderViewController::numberOfRowsInSection(TableView&, int section) {
     if (section != 1) return section == 0 ? 2 : 1;
-    return 1 + (seedMaximum() != Cents() ? 1 : 0) + (cloudMaximum() != Cents() ? 1 : 0);
+    return 1 + (seedMaximum() > Cents() ? 1 : 0) + (cloudMaximum() > Cents() ? 1 : 0);
 }
 
 double TillageOrderViewController::heightForRowAtIndexPath(TableView&, IndexPath path) {
@@ -142,7 +152,7 @@ std::shared_ptr<TableViewCell> TillageOrderViewController::cellForRowAtIndexPath
     }
     if (path.section == 1) {
         // Seed coins before cloud fruit; each row only where the preview offers the coin.
-        const bool seed = path.row == 1 && seedMaximum() != Cents();
+        const bool seed = path.row == 1 && seedMaximum() > Cents();
         return deductionRow(table, path, seed);
     }
     confirmCell = std::static_pointer_cast<OrderConfirmCell>(table.dequeueReusableCellWithIdentifier("confirmcell", path));

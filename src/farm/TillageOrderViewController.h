@@ -66,6 +66,10 @@ private:
     std::string goodsId() const;
     Cents seedMaximum() const;
     Cents cloudMaximum() const;
+    // The switch or label kept under `key` in switchDict; null when there is none.
+    template <class T>
+    std::shared_ptr<T> rowView(const std::string& key) const;
+    // Whether the switch under `key` is on; an absent switch is off.
     bool isOn(const std::string& key) const;
     // The cloud fruit that would cover what is left after the seed coins.
     Cents cloudAfterSeeds() const;

@@ -116,6 +116,18 @@ TEST_F(TillageDetail, SeedlingBoughtWithTheLastPostedQuantity) {
     EXPECT_EQ(confirmation()->count, 3);
 }
 
+TEST_F(TillageDetail, StopsObservingWhenDestroyed) {
+    auto& center = kit::NotificationCenter::defaultCenter();
+    const auto before = center.observerCount("tillagenumberofbuy");
+    open(buyable());
+    EXPECT_EQ(center.observerCount("tillagenumberofbuy"), before + 1);
+    nav->popViewController(false);
+    detail.reset();
+    settle();
+    EXPECT_EQ(center.observerCount("tillagenumberofbuy"), before);
+    center.post("tillagenumberofbuy", {{"text", "2"}});
+}
+
 TEST_F(TillageDetail, DogGoodsAreNotTestedAndHideSeedlingLabels) {
     open(buyable({{"pcate", "244"}, {"id", "1449"}, {"canbuy", 0}, {"total", "0"}}));
     EXPECT_FALSE(alert());

@@ -69,6 +69,11 @@ TEST_F(TillageMall, DogsByPositionOnlineAndNoneFromTheLocalCopy) {
     EXPECT_EQ(mall->mallmodel.imageTitle, "title.jpg");
     EXPECT_THAT(storedBanner(), ElementsAre("b0.jpg", "b1.jpg", "b2.jpg"));
     EXPECT_FALSE(findView("Loading..."));
+    auto banner = findViewAs<kit::ui::ImageCarousel>("cycleScrollview");
+    ASSERT_TRUE(banner);
+    EXPECT_THAT(banner->images(), ElementsAre("b0.jpg", "b1.jpg", "b2.jpg"));
+    EXPECT_EQ(banner->autoScrollTimeInterval(), 3.0);
+    EXPECT_EQ(findViewAs<kit::ui::ImageView>("titleImage")->imageURL(), "title.jpg");
 
     command("network none");
     EXPECT_EQ(alertMessage(), "无网络连接");
