@@ -19,9 +19,15 @@ void TabBarController::loadView() {
     show(selected_);
 }
 
-// Puts the view of tab `index` in place of the selected one's.
+void TabBarController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    show(selected_);
+}
+
+// Puts the view of tab `index` in place of the selected one's. Like the phone, a tab's screen is
+// loaded only once the tabs are on screen, and then only the selected one.
 void TabBarController::show(int index) {
-    if (!isViewLoaded()) return;
+    if (!isViewLoaded() || !isAppearing()) return;
     for (auto& vc : tabs_) {
         if (vc->isViewLoaded() && vc->view()->superview() == view().get()) vc->view()->removeFromSuperview();
     }

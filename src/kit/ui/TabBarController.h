@@ -27,6 +27,7 @@ public:
     TabBarItem itemForTab(int index) const;
 
     void loadView() override;
+    void viewWillAppear(bool animated) override;
 
 protected:
     ViewController* visibleChild() const override { return selectedViewController().get(); }

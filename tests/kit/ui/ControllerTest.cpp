@@ -101,6 +101,27 @@ TEST_F(ControllerTest, TabsSwitchAppearanceAndHideTheBarUnderAPushedScreen) {
     EXPECT_TRUE(tabs->isTabBarVisible());
 }
 
+// A tab frame that builds its tabs when its own view loads, selecting another than the first: only
+// the selected tab's screen loads (the first one must not send its requests at start).
+TEST_F(ControllerTest, TabsBuiltOnLoadLoadOnlyTheSelectedScreen) {
+    struct Frame : TabBarController {
+        std::vector<std::shared_ptr<ViewController>> roots;
+        void viewDidLoad() override {
+            TabBarController::viewDidLoad();
+            setViewControllers(roots);
+            setSelectedIndex(1);
+        }
+    };
+    auto frame = std::make_shared<Frame>();
+    auto first = screen("first");
+    auto second = screen("second");
+    frame->roots = {first, second};
+    show(frame);
+    EXPECT_FALSE(first->isViewLoaded());
+    EXPECT_TRUE(second->isViewLoaded());
+    EXPECT_EQ(second->view()->superview(), frame->view().get());
+}
+
 TEST_F(ControllerTest, PresentAndDismissWithCompletion) {
     auto home = screen("home");
     show(home);
