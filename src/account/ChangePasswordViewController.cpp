@@ -2,24 +2,15 @@
 
 #include "account/ConfirmedTip.h"
 #include "account/Outlets.h"
+#include "account/PassWordUtils.h"
 #include "common/TipAlert.h"
 #include "kit/foundation/Json.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/Utf8.h"
 #include "kit/ui/Window.h"
 #include "service/NetworkTool.h"
 
 using kit::ui::TextField;
-
-namespace {
-
-bool outsidePasswordLength(const std::string& password) {
-    const auto length = kit::ui::utf16Length(password);
-    return length < 6 || length > 16;
-}
-
-}  // namespace
 
 ChangePasswordViewController::ChangePasswordViewController() { title = "修改密码"; }
 
@@ -68,7 +59,7 @@ void ChangePasswordViewController::uploadBtn() {
         problem = "手机号码不能为空";
     } else if (password.empty() || again.empty() || oldPassword->text.empty()) {
         problem = "密码不能为空";
-    } else if (outsidePasswordLength(password) || outsidePasswordLength(again)) {
+    } else if (!PassWordUtils::hasPasswordLength(password) || !PassWordUtils::hasPasswordLength(again)) {
         problem = "密码长度要6到16位";
     } else if (password != again) {
         problem = "新密码不一致";

@@ -1,11 +1,9 @@
 #include "account/ForGetPasswordViewController.h"
 
+#include "account/AccountSteps.h"
 #include "account/Outlets.h"
 #include "account/ResetpasswordViewController.h"
 #include "common/CustomColors.h"
-#include "common/TipAlert.h"
-#include "kit/foundation/Json.h"
-#include "kit/ui/Utf8.h"
 #include "kit/ui/Window.h"
 #include "service/NetworkTool.h"
 
@@ -59,53 +57,19 @@ void ForGetPasswordViewController::viewDidLoad() {
 void ForGetPasswordViewController::backBtn() { dismissViewController(true); }
 
 void ForGetPasswordViewController::change(kit::ui::Control&) {
-    if (kit::ui::utf16Length(phoneTF->text) != 11) {
-        presentTipAlert(*this, "手机号码不正确");
-        return;
-    }
-    NetworkTool::getMobileNumberWithMobile(phoneTF->text, [weak = kit::ui::weakFrom(this)](const nlohmann::json& answer) {
-        auto self = weak.lock();
-        if (!self) return;
-        switch (kit::intValue(kit::member(answer, "status"))) {
-        case 1:
-            presentTipAlert(*self, "发送成功");
-            break;
-        case 0:
-            presentTipAlert(*self, kit::textOf(kit::member(answer, "result")));
-            break;
-        default:
-            break;
-        }
-    });
+    if (!numberHasElevenCharacters(*this, phoneTF->text)) return;
+    NetworkTool::getMobileNumberWithMobile(phoneTF->text, tellCodeSent(kit::ui::weakFrom(this)));
 }
 
 void ForGetPasswordViewController::putin(kit::ui::Control&) {
-    if (kit::ui::utf16Length(changeTf->text) != 4) {
-        presentTipAlert(*this, "验证码格式不正确");
-        return;
-    }
-    // The reset screen gets the number and code that were checked, whatever the fields hold by then.
-    const std::string code = changeTf->text;
-    const std::string number = phoneTF->text;
-    NetworkTool::getCheckcodeWithCode(
-        code, number, [weak = kit::ui::weakFrom(this), code, number](const nlohmann::json& answer) {
-            auto self = weak.lock();
-            if (!self) return;
-            switch (kit::intValue(kit::member(answer, "status"))) {
-            case 1: {
-                auto reset = std::make_shared<ResetpasswordViewController>();
-                reset->phone = number;
-                reset->check = code;
-                self->presentViewController(reset, true);
-                break;
-            }
-            case 0:
-                presentTipAlert(*self, kit::textOf(kit::member(answer, "result")));
-                break;
-            default:
-                break;
-            }
-        });
+    if (!codeHasFourCharacters(*this, changeTf->text)) return;
+    checkCode(*this, phoneTF->text, changeTf->text,
+              [](kit::ui::ViewController& screen, const std::string& number, const std::string& code) {
+                  auto reset = std::make_shared<ResetpasswordViewController>();
+                  reset->phone = number;
+                  reset->check = code;
+                  screen.presentViewController(reset, true);
+              });
 }
 
 void ForGetPasswordViewController::touchesBegan() { view()->endEditing(true); }

@@ -1,5 +1,6 @@
 #include "account/LoginViewController.h"
 
+#include "account/AccountSteps.h"
 #include "account/ForGetPasswordViewController.h"
 #include "account/Outlets.h"
 #include "account/PassWordUtils.h"
@@ -12,7 +13,6 @@
 #include "kit/foundation/Json.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/Utf8.h"
 #include "kit/ui/Window.h"
 
 using kit::ui::Button;
@@ -201,10 +201,7 @@ void LoginViewController::getChangeNumber() {
         presentTipAlert(*this, "手机格式不正确");
         return;
     }
-    if (kit::ui::utf16Length(number) != 11) {
-        presentTipAlert(*this, "手机号码不正确");
-        return;
-    }
+    if (!numberHasElevenCharacters(*this, number)) return;
     hud = kit::ui::ProgressOverlay::show(*view(), kLoading);
     const auto weak = kit::ui::weakFrom(this);
     NetworkTool::validationWithPhone(
@@ -215,20 +212,8 @@ void LoginViewController::getChangeNumber() {
             if (kit::textOf(kit::member(answer, "result")) == "该手机号已被注册！") {
                 presentTipAlert(*self, "手机已被注册");
             } else {
-                NetworkTool::getregisterWithMobile(number, [weak](const nlohmann::json& sent) {
-                    auto self = weak.lock();
-                    if (!self) return;
-                    switch (kit::intValue(kit::member(sent, "status"))) {
-                    case 1:
-                        presentTipAlert(*self, "发送成功");
-                        break;
-                    case 0:
-                        presentTipAlert(*self, kit::textOf(kit::member(sent, "result")));
-                        break;
-                    default:
-                        break;
-                    }
-                });
+                // The code goes to the number that was checked, even if the field changed meanwhile.
+                NetworkTool::getregisterWithMobile(number, tellCodeSent(weak));
             }
             self->hideOverlaySoon();
         },
@@ -238,33 +223,18 @@ void LoginViewController::getChangeNumber() {
 }
 
 void LoginViewController::registerBtnClick() {
-    if (kit::ui::utf16Length(registernumTF->text) != 4) {
-        presentTipAlert(*this, "验证码格式不正确");
-        return;
-    }
+    if (!codeHasFourCharacters(*this, registernumTF->text)) return;
     flashOverlay();
-    // The form gets the number and code that were checked, whatever the fields hold by then.
-    const std::string code = registernumTF->text;
-    const std::string number = registerphoneTF->text;
-    NetworkTool::getCheckcodeWithCode(
-        code, number, [weak = kit::ui::weakFrom(this), code, number](const nlohmann::json& answer) {
-            auto self = weak.lock();
-            if (!self) return;
-            switch (kit::intValue(kit::member(answer, "status"))) {
-            case 1: {
-                auto form = std::make_shared<UserInfoViewController>();
-                form->phone = number;
-                form->code = code;
-                self->presentViewController(form, true);
-                break;
-            }
-            case 0:
-                presentTipAlert(*self, kit::textOf(kit::member(answer, "result")));
-                break;
-            default:
-                break;
-            }
-            self->hideOverlaySoon();
+    checkCode(
+        *this, registerphoneTF->text, registernumTF->text,
+        [](kit::ui::ViewController& screen, const std::string& number, const std::string& code) {
+            auto form = std::make_shared<UserInfoViewController>();
+            form->phone = number;
+            form->code = code;
+            screen.presentViewController(form, true);
+        },
+        [weak = kit::ui::weakFrom(this)] {
+            if (auto self = weak.lock()) self->hideOverlaySoon();
         });
 }
 

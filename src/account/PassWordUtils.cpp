@@ -1,5 +1,7 @@
 #include "account/PassWordUtils.h"
 
+#include "kit/ui/Utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -42,6 +44,11 @@ bool PassWordUtils::valiMobile(const std::string& mobile) {
     std::erase(digits, ' ');
     if (digits.size() != 11 || !std::all_of(digits.begin(), digits.end(), isDigit)) return false;
     return startsWithOneOf(digits, kThreeDigitPrefixes) || startsWithOneOf(digits, kFourDigitPrefixes);
+}
+
+bool PassWordUtils::hasPasswordLength(const std::string& password) {
+    const auto length = kit::ui::utf16Length(password);
+    return length >= 6 && length <= 16;
 }
 
 PassWordUtils::NewPasswordProblem PassWordUtils::checkNewPassword(const std::string& password,

@@ -11,6 +11,10 @@ public:
     // carrier prefix (a three-digit prefix and 8 digits, or 1705 / 1709 and 7 digits).
     static bool valiMobile(const std::string& mobile);
 
+    // 6 to 16 characters (UTF-16 units, as the platform counts), whatever they are: the length the
+    // password form's live checks and the password change ask for.
+    static bool hasPasswordLength(const std::string& password);
+
     // What stops a new password and its repeat from being sent: both failing the password rule,
     // else the two differing. When neither does, both pass the rule and are equal.
     enum class NewPasswordProblem { none, rule, differ };

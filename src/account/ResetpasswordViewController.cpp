@@ -1,12 +1,11 @@
 #include "account/ResetpasswordViewController.h"
 
+#include "account/AccountSteps.h"
 #include "account/ConfirmedTip.h"
 #include "account/LoginViewController.h"
 #include "account/Outlets.h"
-#include "account/PassWordUtils.h"
 #include "account/RootPresentation.h"
 #include "common/CustomColors.h"
-#include "common/TipAlert.h"
 #include "kit/foundation/Json.h"
 #include "kit/ui/Window.h"
 #include "service/NetworkTool.h"
@@ -40,16 +39,7 @@ void ResetpasswordViewController::viewDidLoad() {
 }
 
 void ResetpasswordViewController::putin(kit::ui::Control&) {
-    switch (PassWordUtils::checkNewPassword(passwordTF->text, againTF->text)) {
-    case PassWordUtils::NewPasswordProblem::rule:
-        presentTipAlert(*this, "密码必须为6-16位字母加数字的组合", true);
-        return;
-    case PassWordUtils::NewPasswordProblem::differ:
-        presentTipAlert(*this, "密码不一致");
-        return;
-    case PassWordUtils::NewPasswordProblem::none:
-        break;
-    }
+    if (!newPasswordReady(*this, passwordTF->text, againTF->text, "密码必须为6-16位字母加数字的组合")) return;
     NetworkTool::confirmForgetPasswordWithMobile(
         phone, againTF->text, check, [weak = kit::ui::weakFrom(this)](const nlohmann::json& answer) {
             auto self = weak.lock();

@@ -1,14 +1,13 @@
 #include "account/UserInfoViewController.h"
 
+#include "account/AccountSteps.h"
 #include "account/ConfirmedTip.h"
 #include "account/Outlets.h"
 #include "account/PassWordUtils.h"
 #include "account/RootPresentation.h"
 #include "account/UserModel.h"
 #include "app/MainViewController.h"
-#include "common/TipAlert.h"
 #include "kit/foundation/Json.h"
-#include "kit/ui/Utf8.h"
 #include "kit/ui/Window.h"
 #include "service/NetworkTool.h"
 
@@ -18,11 +17,6 @@ using kit::ui::Label;
 using kit::ui::TextField;
 
 namespace {
-
-bool hasPasswordLength(const std::string& password) {
-    const auto length = kit::ui::utf16Length(password);
-    return length >= 6 && length <= 16;
-}
 
 std::shared_ptr<Label> addErrorLine(kit::ui::View& root, const char* name, double y, const char* text) {
     auto label = addOutlet<Label>(root, name, {30, y, 315, 20});
@@ -82,7 +76,7 @@ void UserInfoViewController::viewDidLoad() {
 
 void UserInfoViewController::textFieldDidEndEditing(TextField& field) {
     if (field.tag == 0) {
-        if (hasPasswordLength(passworkTF->text)) {
+        if (PassWordUtils::hasPasswordLength(passworkTF->text)) {
             againTF->text.clear();
             againIV->hidden = true;
             passworkIV->image = Image::named("right");
@@ -94,7 +88,7 @@ void UserInfoViewController::textFieldDidEndEditing(TextField& field) {
         passworkIV->hidden = false;
         setUploadEnabled(false);
     } else {
-        const bool passes = againTF->text == passworkTF->text && hasPasswordLength(passworkTF->text);
+        const bool passes = againTF->text == passworkTF->text && PassWordUtils::hasPasswordLength(passworkTF->text);
         againIV->image = Image::named(passes ? "right" : "fales");
         sameError->hidden = passes;
         againIV->hidden = false;
@@ -113,16 +107,7 @@ void UserInfoViewController::touchesBegan() {
 }
 
 void UserInfoViewController::clickBtn(kit::ui::Control&) {
-    switch (PassWordUtils::checkNewPassword(passworkTF->text, againTF->text)) {
-    case PassWordUtils::NewPasswordProblem::rule:
-        presentTipAlert(*this, "密码不能包含特殊符号", true);
-        return;
-    case PassWordUtils::NewPasswordProblem::differ:
-        presentTipAlert(*this, "密码不一致");
-        return;
-    case PassWordUtils::NewPasswordProblem::none:
-        break;
-    }
+    if (!newPasswordReady(*this, passworkTF->text, againTF->text, "密码不能包含特殊符号")) return;
     NetworkTool::uploadUserInfoDataWithPhone(
         phone, againTF->text, code, [weak = kit::ui::weakFrom(this)](const nlohmann::json& answer) {
             auto self = weak.lock();

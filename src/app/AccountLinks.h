@@ -2,7 +2,8 @@
 // Links that lead into the account pages:
 //   <WeChatAppId>://oauth?code=...&state=...   the WeChat app's answer to a sign-in request
 //   mivo://welcome                            opens the welcome page over the top screen
-//   mivo://wxlogin                            opens the WeChat sign-in page over the top screen
+//   mivo://wxlogin                            opens the WeChat sign-in page over the top screen, in a
+//                                             navigation stack whose bar button "返回" closes it
 // Returns whether the link was one of them.
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "app/MainViewController.h"
 
 #include "centre/UserViewController.h"
+#include "common/BaseViewController.h"
 #include "common/TipAlert.h"
 #include "farm/TillageViewController.h"
-#include "kit/foundation/Log.h"
 #include "kit/ui/NavigationController.h"
 #include "mall/FruitMallViewController.h"
 #include "mall/ShopCartViewController.h"
@@ -66,21 +66,18 @@ void MainViewController::viewDidLoad() {
 }
 
 void MainViewController::networkStatusChanged(ReachabilityStatus status) {
+    logNetworkStatus(status);
     switch (status) {
     case ReachabilityStatus::Unknown:
-        kit::log("未识别的网络");
         presentTipAlert(*this, "未识别网络");
         break;
     case ReachabilityStatus::NotReachable:
-        kit::log("无连接");
         presentTipAlert(*this, "无网络连接");
         break;
     case ReachabilityStatus::ReachableViaWWAN:
-        kit::log("4g网络");
         presentTipAlert(*this, "您在4g网络下", true);
         break;
     case ReachabilityStatus::ReachableViaWiFi:
-        kit::log("wifi网络");
         break;
     }
 }

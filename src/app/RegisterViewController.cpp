@@ -1,12 +1,12 @@
 #include "app/RegisterViewController.h"
 
+#include "account/AccountSteps.h"
 #include "account/Outlets.h"
 #include "account/SmsCodeClient.h"
 #include "account/UserInfoViewController.h"
 #include "common/CustomColors.h"
 #include "common/TipAlert.h"
 #include "kit/foundation/Json.h"
-#include "kit/ui/Utf8.h"
 #include "kit/ui/Window.h"
 #include "service/NetworkTool.h"
 
@@ -67,10 +67,7 @@ void RegisterViewController::backBtn() { dismissViewController(true); }
 
 void RegisterViewController::getChangeNumber(kit::ui::Control&) {
     const std::string number = phoneNumberTF->text;
-    if (kit::ui::utf16Length(number) != 11) {
-        presentTipAlert(*this, "手机号码不正确");
-        return;
-    }
+    if (!numberHasElevenCharacters(*this, number)) return;
     NetworkTool::validationWithPhone(number, [weak = kit::ui::weakFrom(this), number](const nlohmann::json& answer) {
         auto self = weak.lock();
         if (!self) return;
@@ -78,17 +75,15 @@ void RegisterViewController::getChangeNumber(kit::ui::Control&) {
             presentTipAlert(*self, "手机已被注册");
             return;
         }
-        // How the code request ends is not shown: the person waits for the text message.
+        // How the code request ends is not shown: the person waits for the text message. The code
+        // goes to the number that was checked, even if the field changed meanwhile.
         SmsCodeClient::getVerificationCode(0, number, kZone, {}, {});
     });
 }
 
 void RegisterViewController::registerBtnClick() {
     const std::string code = checkTF->text;
-    if (kit::ui::utf16Length(code) != 4) {
-        presentTipAlert(*this, "验证码格式不正确");
-        return;
-    }
+    if (!codeHasFourCharacters(*this, code)) return;
     const std::string number = phoneNumberTF->text;
     SmsCodeClient::commitVerificationCode(
         code, number, kZone, [weak = kit::ui::weakFrom(this), code, number](const std::optional<SmsError>& error) {

@@ -14,15 +14,24 @@ void WelcomeViewController::viewDidLoad() {
     skipBtn->setTitle("跳过");
     skipBtn->tag = 2;
 
+    closeBtn = addOutlet<kit::ui::Button>(*view(), "closeBtn", {10, 30, 60, 30});
+    closeBtn->setTitle("关闭");
+    closeBtn->tag = 3;
+
+    const auto weak = kit::ui::weakFrom(this);
     for (auto& button : {loginView->registerBtn, loginView->LoginBtn, skipBtn}) {
-        button->addTarget([weak = kit::ui::weakFrom(this)](kit::ui::Control& sender) {
+        button->addTarget([weak](kit::ui::Control& sender) {
             if (auto self = weak.lock()) self->clickBtn(sender);
         });
     }
+    closeBtn->addTarget([weak](kit::ui::Control&) {
+        if (auto self = weak.lock()) self->dismissViewController(true);
+    });
 }
 
 void WelcomeViewController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
+    closeBtn->hidden = !presentingViewController();
     if (!loginView->timer) loginView->getTimer();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The welcome page: the slogan pager with its register and log-in buttons, and a "跳过" button
-// that goes to the login screen too. Reached by the link "mivo://welcome" (AccountLinks.h).
+// The welcome page: the slogan pager with its register and log-in buttons, a "跳过" button that
+// goes to the login screen too, and, while the page is presented over another screen, a "关闭"
+// button that closes it. Reached by the link "mivo://welcome" (AccountLinks.h).
 #include "app/LoginView.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ViewController.h"
@@ -10,7 +11,8 @@
 class WelcomeViewController : public kit::ui::ViewController {
 public:
     std::shared_ptr<LoginView> loginView;
-    std::shared_ptr<kit::ui::Button> skipBtn;  // tag 2
+    std::shared_ptr<kit::ui::Button> skipBtn;   // tag 2
+    std::shared_ptr<kit::ui::Button> closeBtn;  // tag 3; shown only while the page is presented
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -4,12 +4,13 @@
 #include "account/LoginViewController.h"
 #include "account/RootPresentation.h"
 #include "account/UserModel.h"
-#include "common/TipAlert.h"
+#include "farm/FrientFruitTreeViewController.h"
+#include "farm/MyFruitFoodViewController.h"
+#include "farm/MyFruitTreeViewController.h"
+#include "farm/UsertillageOrderViewController.h"
 #include "kit/ui/AlertController.h"
 #include "kit/ui/NavigationController.h"
 
-using kit::net::Reachability;
-using kit::net::ReachabilityStatus;
 using kit::ui::AlertAction;
 using kit::ui::AlertActionStyle;
 using kit::ui::BarButtonItem;
@@ -28,11 +29,14 @@ void UserViewController::viewDidLoad() {
             if (auto self = weak.lock()) self->changePasswordBtn();
         }});
 
-    auto& reachability = Reachability::shared();
-    reachability.setStatusHandler([self = kit::ui::sharedFrom(this)](ReachabilityStatus status) {
-        self->networkStatusChanged(status);
-    });
-    reachability.startMonitoring();
+    myTV = std::make_shared<kit::ui::TableView>(view()->bounds(), kit::ui::TableViewStyle::Grouped);
+    myTV->outletName = "myTV";
+    myTV->setDataSource(weak);
+    myTV->setDelegate(weak);
+    myTV->registerCell("cell", [] { return std::make_shared<kit::ui::TableViewCell>(); });
+    view()->addSubview(myTV);
+
+    watchNetwork();
 }
 
 void UserViewController::backBtn() {
@@ -49,22 +53,48 @@ void UserViewController::backBtn() {
     presentViewController(alert, true);
 }
 
-void UserViewController::changePasswordBtn() {
-    auto change = std::make_shared<ChangePasswordViewController>();
-    change->hidesBottomBarWhenPushed = true;
-    if (auto navigation = navigationController()) navigation->pushViewController(change, true);
+void UserViewController::changePasswordBtn() { push(std::make_shared<ChangePasswordViewController>()); }
+
+std::shared_ptr<kit::ui::TableViewCell> UserViewController::cellForRowAtIndexPath(kit::ui::TableView& table,
+                                                                                 kit::ui::IndexPath path) {
+    auto cell = table.dequeueReusableCellWithIdentifier("cell", path);
+    cell->textLabel()->text = nameArr.at(path.row);
+    cell->imageView()->image = kit::ui::Image::named(imageArr.at(path.row));
+    cell->accessoryType = kit::ui::TableViewCellAccessoryType::DisclosureIndicator;
+    return cell;
 }
 
-void UserViewController::networkStatusChanged(ReachabilityStatus status) {
-    switch (status) {
-    case ReachabilityStatus::Unknown:
-        presentTipAlert(*this, "未识别网络");
-        break;
-    case ReachabilityStatus::NotReachable:
-        presentTipAlert(*this, "无网络连接");
-        break;
-    case ReachabilityStatus::ReachableViaWWAN:
-    case ReachabilityStatus::ReachableViaWiFi:
+void UserViewController::didSelectRowAtIndexPath(kit::ui::TableView& table, kit::ui::IndexPath path) {
+    table.deselectRowAtIndexPath(path, true);
+    if (path.section != 0) return;
+    switch (path.row) {
+    case 0: {
+        auto trees = std::make_shared<MyFruitTreeViewController>();
+        trees->openid = UserModel::storedOpenid();
+        push(trees);
         break;
     }
+    case 1: {
+        auto fruit = std::make_shared<MyFruitFoodViewController>();
+        fruit->openid = UserModel::storedOpenid();
+        push(fruit);
+        break;
+    }
+    case 2: {
+        auto friends = std::make_shared<FrientFruitTreeViewController>();
+        friends->openid = UserModel::storedOpenid();
+        push(friends);
+        break;
+    }
+    case 7:
+        push(std::make_shared<UsertillageOrderViewController>());
+        break;
+    default:
+        break;
+    }
+}
+
+void UserViewController::push(const std::shared_ptr<kit::ui::ViewController>& screen) {
+    screen->hidesBottomBarWhenPushed = true;
+    if (auto navigation = navigationController()) navigation->pushViewController(screen, true);
 }

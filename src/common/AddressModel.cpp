@@ -3,15 +3,11 @@
 bool AddressModel::isDefault() const { return kit::equalsLiteral(isdefault, "1"); }
 
 AddressModel AddressModel::fromAnswer(const kit::Json& entry) {
-    AddressModel m;
-    m.aid = kit::member(entry, "id");
-    m.realname = kit::member(entry, "realname");
-    m.mobile = kit::member(entry, "mobile");
-    m.province = kit::member(entry, "province");
-    m.city = kit::member(entry, "city");
-    m.area = kit::member(entry, "area");
-    m.address = kit::member(entry, "address");
-    m.isdefault = kit::member(entry, "isdefault");
+    using M = AddressModel;
+    M m;
+    kit::copyMembers(m, entry,
+                     {{&M::aid, "id"}, {&M::realname, "realname"}, {&M::mobile, "mobile"}, {&M::province, "province"},
+                      {&M::city, "city"}, {&M::area, "area"}, {&M::address, "address"}, {&M::isdefault, "isdefault"}});
     return m;
 }
 

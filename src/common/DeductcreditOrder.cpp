@@ -1,20 +1,15 @@
 #include "common/DeductcreditOrder.h"
 
 DeductcreditOrder DeductcreditOrder::fromAdoptionPreview(const kit::Json& result) {
-    const kit::Json& dispatch = kit::member(result, "dispatch");
-    DeductcreditOrder o;
-    o.deductcredit = kit::member(result, "deductcredit");
-    o.deductcredit6 = kit::member(result, "deductcredit6");
-    o.deductcredit2 = kit::member(result, "deductcredit2");
-    o.deductcredit11 = kit::member(result, "deductcredit11");
-    o.totalprice = kit::member(result, "totalprice");
-    o.weight = kit::member(result, "weight");
-    o.fromcart = kit::member(result, "fromcart");
-    o.dispathchid = kit::member(dispatch, "id");
-    o.dispatchname = kit::member(dispatch, "dispatchname");
-    o.price = kit::member(dispatch, "price");
-    o.realprice = kit::member(result, "realprice");
-    o.goods_price = kit::member(result, "goods_price");
+    using O = DeductcreditOrder;
+    O o;
+    kit::copyMembers(o, result,
+                     {{&O::deductcredit, "deductcredit"}, {&O::deductcredit6, "deductcredit6"},
+                      {&O::deductcredit2, "deductcredit2"}, {&O::deductcredit11, "deductcredit11"},
+                      {&O::totalprice, "totalprice"}, {&O::weight, "weight"}, {&O::fromcart, "fromcart"},
+                      {&O::realprice, "realprice"}, {&O::goods_price, "goods_price"}});
+    kit::copyMembers(o, kit::member(result, "dispatch"),
+                     {{&O::dispathchid, "id"}, {&O::dispatchname, "dispatchname"}, {&O::price, "price"}});
     return o;
 }
 

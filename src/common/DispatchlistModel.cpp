@@ -1,9 +1,9 @@
 #include "common/DispatchlistModel.h"
 
 DispatchlistModel DispatchlistModel::fromAnswer(const kit::Json& entry) {
-    DispatchlistModel m;
-    m.dispatchlistid = kit::member(entry, "id");
-    m.dispatchlistprice = kit::member(entry, "price");
-    m.dispatchlistname = kit::member(entry, "dispatchname");
+    using M = DispatchlistModel;
+    M m;
+    kit::copyMembers(m, entry,
+                     {{&M::dispatchlistid, "id"}, {&M::dispatchlistprice, "price"}, {&M::dispatchlistname, "dispatchname"}});
     return m;
 }

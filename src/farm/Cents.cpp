@@ -6,7 +6,7 @@
 
 namespace {
 
-// Large enough for any price, small enough that a price times a 32-bit count stays in 64 bits.
+// Large enough for any price or coin maximum the service may send.
 constexpr std::int64_t kLimit = 1'000'000'000'000;  // cents
 
 std::int64_t clampCents(std::int64_t cents) {

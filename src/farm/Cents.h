@@ -6,6 +6,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 class Cents {
@@ -25,7 +26,13 @@ public:
 
     friend constexpr Cents operator+(Cents a, Cents b) { return Cents(a.cents_ + b.cents_); }
     friend constexpr Cents operator-(Cents a, Cents b) { return Cents(a.cents_ - b.cents_); }
-    friend constexpr Cents operator*(Cents a, std::int64_t n) { return Cents(a.cents_ * n); }
+    // A product beyond 64 bits (a huge price times a huge count) stays at the largest amount.
+    friend constexpr Cents operator*(Cents a, std::int64_t n) {
+        std::int64_t product = 0;
+        if (__builtin_mul_overflow(a.cents_, n, &product))
+            return Cents(((a.cents_ < 0) != (n < 0) ? -1 : 1) * std::numeric_limits<std::int64_t>::max());
+        return Cents(product);
+    }
     friend constexpr auto operator<=>(Cents, Cents) = default;
 
 private:

@@ -14,6 +14,7 @@ using namespace kit::ui;
 MyFruitTreeDetailReusableView::MyFruitTreeDetailReusableView() {
     const double width = mainScreenBounds().size.width;
     imageIV = std::make_shared<ImageView>(Rect{0, 0, width, kHeight}, Image::named("shanm"));
+    imageIV->outletName = "imageIV";
     addSubview(imageIV);
     lostBtn = std::make_shared<Button>(Rect{width / 2 - 50, 100, 100, 30});
     lostBtn->outletName = "lostBtn";

@@ -4,10 +4,10 @@
 #include "farm/OrchardImages.h"
 #include "farm/PayViewController.h"
 
+#include "account/ConfirmedTip.h"
 #include "common/TipAlert.h"
 #include "service/NetworkTool.h"
 
-#include "kit/ui/AlertController.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Window.h"
 
@@ -96,6 +96,7 @@ void MyFruitTreeDetailViewController::viewDidLoad() {
     infoBtn->addTarget([this](Control&) { infoClick(); });
     view()->addSubview(infoBtn);
     informationView = std::make_shared<TreeInformationView>(Rect{30, screen.height - 164, screen.width - 40, 154});
+    informationView->outletName = "informationView";
     informationView->setModel(model);
     view()->addSubview(informationView);
 
@@ -148,6 +149,7 @@ void MyFruitTreeDetailViewController::buildGrid() {
 const std::shared_ptr<TreeToolView>& MyFruitTreeDetailViewController::toolView() {
     if (!tool) {
         tool = std::make_shared<TreeToolView>(Rect{mainScreenBounds().size.width - 115, 64, 115, 154});
+        tool->outletName = "tool";
         tool->hidden = true;
         for (auto* button : {&tool->waterBtn, &tool->fertilizationBtn, &tool->wormBtn}) {
             (*button)->addTarget([this](Control& sender) { toolbtn(static_cast<Button&>(sender)); });
@@ -278,12 +280,9 @@ void MyFruitTreeDetailViewController::showAlert(const std::string& message, bool
         presentTipAlert(*this, message);
         return;
     }
-    auto alert = AlertController::alertControllerWithTitle("提示", message, AlertControllerStyle::Alert);
-    std::weak_ptr<MyFruitTreeDetailViewController> weak = weakFrom(this);
-    alert->addAction(AlertAction::actionWithTitle("确定", AlertActionStyle::Default, [weak](AlertAction&) {
+    presentConfirmedTip(*this, message, [weak = weakFrom(this)] {
         if (auto self = weak.lock()) self->leave();
-    }));
-    presentViewController(alert, true);
+    });
 }
 
 void MyFruitTreeDetailViewController::leave() {

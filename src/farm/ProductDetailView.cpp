@@ -1,5 +1,6 @@
 #include "farm/ProductDetailView.h"
 
+#include "account/Outlets.h"
 #include "common/TipAlert.h"
 
 #include <algorithm>
@@ -16,16 +17,8 @@ constexpr std::int64_t kLargest = std::numeric_limits<std::int32_t>::max();
 // Dog goods that may be bought more than one at a time.
 constexpr const char* kMultiUnitDogs[] = {"1449", "1448", "1447", "1432"};
 
-template <class T>
-std::shared_ptr<T> addPart(kit::ui::View& parent, const char* outletName) {
-    auto view = std::make_shared<T>();
-    view->outletName = outletName;
-    parent.addSubview(view);
-    return view;
-}
-
 std::shared_ptr<Label> addLabel(kit::ui::View& parent, const char* outletName, std::string text, double fontSize) {
-    auto label = addPart<Label>(parent, outletName);
+    auto label = addOutlet<Label>(parent, outletName, {});
     label->text = std::move(text);
     label->fontSize = fontSize;
     return label;
@@ -45,10 +38,10 @@ ProductDetailView::ProductDetailView(const Rect& frame) : View(frame) {
     growdayLabel = addLabel(*this, "growdayLabel", "生长周期:", 13);
     dayLabel = addLabel(*this, "dayLabel", "", 13);
     seedLabel = addLabel(*this, "seedLabel", "", 13);
-    dicBtn = addPart<Button>(*this, "dicBtn");
-    numberTF = addPart<kit::ui::TextField>(*this, "numberTF");
-    addBtn = addPart<Button>(*this, "addBtn");
-    tenBtn = addPart<Button>(*this, "tenBtn");
+    dicBtn = addOutlet<Button>(*this, "dicBtn", {});
+    numberTF = addOutlet<kit::ui::TextField>(*this, "numberTF", {});
+    addBtn = addOutlet<Button>(*this, "addBtn", {});
+    tenBtn = addOutlet<Button>(*this, "tenBtn", {});
     const std::pair<Button*, const char*> buttons[] = {{dicBtn.get(), "-"}, {addBtn.get(), "+"}, {tenBtn.get(), "x10"}};
     int tag = 0;
     for (auto [button, title] : buttons) {

@@ -1,9 +1,9 @@
 #include "farm/TillageDetailViewController.h"
 
+#include "account/ConfirmedTip.h"
 #include "account/UserModel.h"
 #include "farm/TillageOrderViewController.h"
 #include "kit/foundation/RunLoop.h"
-#include "kit/ui/AlertController.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Window.h"
 #include "service/NetworkTool.h"
@@ -37,10 +37,12 @@ void TillageDetailViewController::viewDidLoad() {
     view()->addSubview(myTV);
 
     headerView = std::make_shared<TillageHeaderView>(Rect{0, 0, screen.width, screen.width + 200});
+    headerView->outletName = "headerView";
     headerView->itemDV->delegate = kit::ui::weakFrom(this);
     myTV->setTableHeaderView(headerView);
 
     buyview = std::make_shared<BuyItemView>(Rect{0, screen.height - 45, screen.width, 45});
+    buyview->outletName = "buyview";
     view()->addSubview(buyview);
 }
 
@@ -73,13 +75,10 @@ void TillageDetailViewController::detailArrived(const kit::Json& answer) {
         headerView->setDetailModel(detailModel);
         title = kit::textOf(detailModel->title);
         if (auto refusal = tillageRefusal(*detailModel)) {
-            auto alert = kit::ui::AlertController::alertControllerWithTitle("提示", *refusal, kit::ui::AlertControllerStyle::Alert);
-            alert->addAction(kit::ui::AlertAction::actionWithTitle(
-                "确定", kit::ui::AlertActionStyle::Default, [weak = kit::ui::weakFrom(this)](kit::ui::AlertAction&) {
-                    auto self = weak.lock();
-                    if (auto nav = self ? self->navigationController() : nullptr) nav->popViewController(true);
-                }));
-            presentViewController(alert, true);
+            presentConfirmedTip(*this, *refusal, [weak = kit::ui::weakFrom(this)] {
+                auto self = weak.lock();
+                if (auto nav = self ? self->navigationController() : nullptr) nav->popViewController(true);
+            });
         }
     }
     myTV->reloadData();

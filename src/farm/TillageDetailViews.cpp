@@ -21,6 +21,7 @@ TillageHeaderView::TillageHeaderView(const Rect& frame) : View(frame) {
     cycleScrollview->setAutoScrollTimeInterval(2);
     addSubview(cycleScrollview);
     itemDV = std::make_shared<ProductDetailView>(Rect{0, w, w, 150});
+    itemDV->outletName = "itemDV";
     addSubview(itemDV);
 }
 

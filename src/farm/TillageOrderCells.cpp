@@ -1,5 +1,6 @@
 #include "farm/TillageOrderCells.h"
 
+#include "account/Outlets.h"
 #include "common/CustomColors.h"
 
 using kit::ui::Label;
@@ -7,10 +8,8 @@ using kit::ui::Label;
 namespace {
 
 std::shared_ptr<Label> addLabel(kit::ui::View& parent, const char* outletName, double fontSize) {
-    auto label = std::make_shared<Label>();
-    label->outletName = outletName;
+    auto label = addOutlet<Label>(parent, outletName, {});
     label->fontSize = fontSize;
-    parent.addSubview(label);
     return label;
 }
 
@@ -23,9 +22,7 @@ void showThumb(kit::ui::ImageView& view, const std::vector<std::string>& thumbs)
 
 OrderCell::OrderCell() {
     selectionStyle = kit::ui::TableViewCellSelectionStyle::None;
-    orderImage = std::make_shared<kit::ui::ImageView>();
-    orderImage->outletName = "orderImage";
-    contentView()->addSubview(orderImage);
+    orderImage = addOutlet<kit::ui::ImageView>(*contentView(), "orderImage", {});
     orderName = addLabel(*contentView(), "orderName", 15);
     priceLabel = addLabel(*contentView(), "priceLabel", 14);
     numberLabel = addLabel(*contentView(), "numberLabel", 14);
@@ -81,11 +78,9 @@ OrderConfirmCell::OrderConfirmCell() {
     selectionStyle = kit::ui::TableViewCellSelectionStyle::None;
     payLabel = addLabel(*contentView(), "payLabel", 15);
     payLabel->textColor = CustomColors::customRedColor();
-    payBtn = std::make_shared<kit::ui::Button>();
-    payBtn->outletName = "payBtn";
+    payBtn = addOutlet<kit::ui::Button>(*contentView(), "payBtn", {});
     payBtn->setTitle("提交订单");
     payBtn->backgroundColor = CustomColors::customRedColor();
-    contentView()->addSubview(payBtn);
 }
 
 void OrderConfirmCell::layoutSubviews() {

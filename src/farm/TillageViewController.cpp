@@ -1,17 +1,13 @@
 #include "farm/TillageViewController.h"
 
 #include "common/ShowItemCell.h"
-#include "common/TipAlert.h"
 #include "farm/TillageDetailViewController.h"
-#include "kit/foundation/Log.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/RefreshControl.h"
 #include "kit/ui/Window.h"
 #include "service/NetworkTool.h"
 #include "store/FMDBsqlite.h"
 
-using kit::net::Reachability;
-using kit::net::ReachabilityStatus;
 using kit::ui::Rect;
 
 namespace {
@@ -26,6 +22,7 @@ void HeaderCollectionReusableView::getUIWithImagesArray(const std::vector<std::s
     const double w = kit::ui::mainScreenBounds().size.width;
     if (!bigView) {
         bigView = std::make_shared<kit::ui::View>(bounds());
+        bigView->outletName = "bigView";
         addSubview(bigView);
         cycleScrollview = std::make_shared<kit::ui::ImageCarousel>(Rect{0, 0, w, 250}, "placeholder");
         cycleScrollview->outletName = "cycleScrollview";
@@ -61,31 +58,12 @@ void TillageViewController::viewDidLoad() {
                                     [] { return std::make_shared<HeaderCollectionReusableView>(); });
     view()->addSubview(coll);
 
-    auto& reachability = Reachability::shared();
-    reachability.setStatusHandler([weak = kit::ui::weakFrom(this)](ReachabilityStatus status) {
-        if (auto self = weak.lock()) self->networkStatusChanged(status);
-    });
-    reachability.startMonitoring();
+    watchNetwork();
 }
 
-void TillageViewController::networkStatusChanged(ReachabilityStatus status) {
-    switch (status) {
-    case ReachabilityStatus::Unknown:
-        kit::log("未识别的网络");
-        presentTipAlert(*this, "未识别网络");
-        break;
-    case ReachabilityStatus::NotReachable:
-        kit::log("无连接");
-        startRefreshing(&TillageViewController::gettoSQL);
-        presentTipAlert(*this, "无网络连接");
-        break;
-    case ReachabilityStatus::ReachableViaWWAN:
-    case ReachabilityStatus::ReachableViaWiFi:
-        kit::log(status == ReachabilityStatus::ReachableViaWWAN ? "4g网络" : "wifi网络");
-        startRefreshing(&TillageViewController::getTillageDataInfo);
-        break;
-    }
-}
+void TillageViewController::NotReachable() { startRefreshing(&TillageViewController::gettoSQL); }
+
+void TillageViewController::WiFiforPhone() { startRefreshing(&TillageViewController::getTillageDataInfo); }
 
 void TillageViewController::startRefreshing(void (TillageViewController::*load)()) {
     coll->setRefreshHeader(std::make_shared<kit::ui::RefreshHeader>([weak = kit::ui::weakFrom(this), load] {
@@ -165,6 +143,9 @@ std::shared_ptr<kit::ui::CollectionViewCell> TillageViewController::cellForItemA
     cell->layer.borderWidth = 1;
     cell->layer.borderColor = kit::ui::Color::lightGray();
     cell->setCommodity(dataArray.at(path.row));
+    // The tile's button opens the same goods detail as the tile.
+    cell->buyBtn->removeTargets(kit::ui::ControlEvent::TouchUpInside);
+    cell->buyBtn->addTarget([this, row = path.row](kit::ui::Control&) { openDetail(row); });
     return cell;
 }
 
@@ -178,8 +159,13 @@ std::shared_ptr<kit::ui::CollectionReusableView> TillageViewController::viewForS
 }
 
 void TillageViewController::didSelectItemAtIndexPath(kit::ui::CollectionView&, kit::ui::IndexPath path) {
+    openDetail(path.row);
+}
+
+void TillageViewController::openDetail(int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= dataArray.size()) return;
     auto detail = std::make_shared<TillageDetailViewController>();
-    detail->cid = kit::textOf(dataArray.at(path.row).goodid);
+    detail->cid = kit::textOf(dataArray[row].goodid);
     detail->hidesBottomBarWhenPushed = true;
     if (auto nav = navigationController()) nav->pushViewController(detail, true);
 }

@@ -3,9 +3,9 @@
 // the service's designer page 34 (banner, title image, a grid of seedlings and, from the ninth
 // goods on, guard dogs) and keeps a copy of it in the local store, from which it fills itself when
 // there is no network. When its view loads it becomes the network-reachability monitor's one
-// handler and restarts monitoring, which first fills it.
+// handler and restarts monitoring, which first fills it. A tile, or its button, opens the goods
+// detail.
 #include "common/BaseViewController.h"
-#include "kit/net/Reachability.h"
 #include "kit/ui/CollectionView.h"
 #include "kit/ui/ImageCarousel.h"
 #include "kit/ui/ImageView.h"
@@ -51,6 +51,9 @@ public:
     void getTillageDataInfo();
     // Fills the page from the local copy.
     void gettoSQL();
+    // Network states: no network reloads from the local copy, a network from the service.
+    void NotReachable() override;
+    void WiFiforPhone() override;
 
     int numberOfItemsInSection(kit::ui::CollectionView&, int) override { return static_cast<int>(dataArray.size()); }
     std::shared_ptr<kit::ui::CollectionViewCell> cellForItemAtIndexPath(kit::ui::CollectionView&, kit::ui::IndexPath) override;
@@ -60,8 +63,9 @@ public:
     void didSelectItemAtIndexPath(kit::ui::CollectionView&, kit::ui::IndexPath) override;
 
 private:
-    void networkStatusChanged(kit::net::ReachabilityStatus status);
     // Puts a pull-down header with this load on the grid and starts it.
     void startRefreshing(void (TillageViewController::*load)());
     void pageArrived(const kit::Json& answer);
+    // Pushes the goods detail of the tile at `row`.
+    void openDetail(int row);
 };

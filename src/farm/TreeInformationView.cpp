@@ -1,20 +1,6 @@
 #include "farm/TreeInformationView.h"
 
-#include "service/Time.h"
-
-#include "kit/foundation/DateFormat.h"
-
-#include <chrono>
-#include <cstdio>
-
-namespace {
-
-constexpr const char* kDateTimePattern = "yyyy-MM-dd HH:mm:ss";
-
-// Minutes and seconds with a leading zero below 10.
-std::string twoDigits(long value) { return (value <= 9 ? "0" : "") + std::to_string(value); }
-
-}  // namespace
+#include "farm/Countdown.h"
 
 TreeInformationView::TreeInformationView(const kit::ui::Rect& frame) : View(frame) {
     using kit::ui::Label;
@@ -71,17 +57,13 @@ void TreeInformationView::stopCountdown() {
 
 void TreeInformationView::timerFireMethod() {
     const MyTreeDetailModel& m = *model;
-    const auto now = kit::parseDate(Time::getTime(), kDateTimePattern);
-    const auto target = kit::parseDate(kit::textOf(m.times_y) + "-" + kit::textOf(m.times_m) + "-" +
-                                           kit::textOf(m.times_d) + " " + kit::textOf(m.times_his),
-                                       kDateTimePattern);
+    const auto left = countdown::secondsUntil(kit::textOf(m.times_y) + "-" + kit::textOf(m.times_m) + "-" +
+                                              kit::textOf(m.times_d) + " " + kit::textOf(m.times_his));
     // A next-care time that has passed, or that does not form a date, counts as due.
-    if (!now || !target || *target < *now) {
+    if (!left || *left < 0) {
         timeLabel->text = kCareDueText;
         stopCountdown();
         return;
     }
-    const long left = std::chrono::duration_cast<std::chrono::seconds>(*target - *now).count();
-    timeLabel->text = "距下次养护还有: " + std::to_string(left / 3600) + "小时" + twoDigits(left / 60 % 60) + "分" +
-                      twoDigits(left % 60) + "秒";
+    timeLabel->text = "距下次养护还有: " + countdown::hoursMinutesSeconds(*left);
 }

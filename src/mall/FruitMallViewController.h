@@ -3,12 +3,8 @@
 // When its view loads it becomes the network-reachability monitor's one handler and restarts
 // monitoring, so it hears the current state at once.
 #include "common/BaseViewController.h"
-#include "kit/net/Reachability.h"
 
 class FruitMallViewController : public BaseViewController {
 public:
     void viewDidLoad() override;
-
-private:
-    void networkStatusChanged(kit::net::ReachabilityStatus status);
 };

@@ -1,21 +1,11 @@
 #include "order/OrderPayCells.h"
 
-namespace {
-
-template <class T>
-std::shared_ptr<T> addPart(kit::ui::TableViewCell& cell, const char* outletName) {
-    auto view = std::make_shared<T>();
-    view->outletName = outletName;
-    cell.contentView()->addSubview(view);
-    return view;
-}
-
-}  // namespace
+#include "account/Outlets.h"
 
 OrderPayCell::OrderPayCell() {
-    nameLabel = addPart<kit::ui::Label>(*this, "nameLabel");
+    nameLabel = addOutlet<kit::ui::Label>(*contentView(), "nameLabel", {});
     nameLabel->fontSize = 15;
-    numberLabel = addPart<kit::ui::Label>(*this, "numberLabel");
+    numberLabel = addOutlet<kit::ui::Label>(*contentView(), "numberLabel", {});
     numberLabel->textAlignment = kit::ui::TextAlignment::Right;
 }
 
@@ -26,7 +16,7 @@ void OrderPayCell::layoutSubviews() {
 }
 
 PayBtnCell::PayBtnCell() {
-    payBtn = addPart<kit::ui::Button>(*this, "payBtn");
+    payBtn = addOutlet<kit::ui::Button>(*contentView(), "payBtn", {});
     payBtn->layer.cornerRadius = 5;
     payBtn->layer.masksToBounds = true;
 }
@@ -37,10 +27,10 @@ void PayBtnCell::layoutSubviews() {
 }
 
 AlipayCell::AlipayCell() {
-    thumbIV = addPart<kit::ui::ImageView>(*this, "thumbIV");
-    nameLabel = addPart<kit::ui::Label>(*this, "nameLabel");
-    bqIV = addPart<kit::ui::ImageView>(*this, "bqIV");
-    testLabel = addPart<kit::ui::Label>(*this, "testLabel");
+    thumbIV = addOutlet<kit::ui::ImageView>(*contentView(), "thumbIV", {});
+    nameLabel = addOutlet<kit::ui::Label>(*contentView(), "nameLabel", {});
+    bqIV = addOutlet<kit::ui::ImageView>(*contentView(), "bqIV", {});
+    testLabel = addOutlet<kit::ui::Label>(*contentView(), "testLabel", {});
     testLabel->fontSize = 12;
     testLabel->textColor = kit::ui::Color::gray();
 }

@@ -1,6 +1,8 @@
 #include "order/OrderPaymentViewController.h"
 
+#include "account/ConfirmedTip.h"
 #include "common/CustomColors.h"
+#include "common/TipAlert.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/AlertController.h"
 #include "kit/ui/NavigationController.h"
@@ -8,8 +10,6 @@
 #include "order/OrderPayCells.h"
 #include "service/NetworkTool.h"
 #include "service/Settings.h"
-
-#include <functional>
 
 using kit::ui::AlertAction;
 using kit::ui::AlertActionStyle;
@@ -30,15 +30,6 @@ constexpr Refusal kRefusals[] = {
     {107, "支付金额错误或余额为0", false}, {108, "余额不足,请充值", false}, {109, "支付金额有误", false},
     {110, "未知错误", false},
 };
-
-// An alert titled "提示" with one button "确定", which runs `then` (when given).
-void presentNotice(kit::ui::ViewController& presenter, const std::string& message, std::function<void()> then = {}) {
-    auto alert = kit::ui::AlertController::alertControllerWithTitle("提示", message, kit::ui::AlertControllerStyle::Alert);
-    alert->addAction(AlertAction::actionWithTitle("确定", AlertActionStyle::Default, [then](AlertAction&) {
-        if (then) then();
-    }));
-    presenter.presentViewController(alert, true);
-}
 
 }  // namespace
 
@@ -161,20 +152,24 @@ void OrderPaymentViewController::paymentAnswered(const kit::Json& answer) {
     const int code = kit::intValue(status);
     auto weak = kit::ui::weakFrom(this);
     if (code == 1) {
-        presentNotice(*this, "支付成功", [weak, answer] {
+        presentConfirmedTip(*this, "支付成功", [weak, answer] {
             if (auto self = weak.lock()) self->paymentSucceeded(answer);
         });
         return;
     }
     if (code == 0) {
-        presentNotice(*this, kit::textOf(kit::member(answer, "result")));
+        presentTipAlert(*this, kit::textOf(kit::member(answer, "result")));
         return;
     }
     for (const auto& refusal : kRefusals) {
         if (refusal.status != code) continue;
-        presentNotice(*this, refusal.message, refusal.toRoot ? std::function<void()>([weak] {
-            if (auto self = weak.lock()) self->returnToRoot();
-        }) : nullptr);
+        if (!refusal.toRoot) {
+            presentTipAlert(*this, refusal.message);
+        } else {
+            presentConfirmedTip(*this, refusal.message, [weak] {
+                if (auto self = weak.lock()) self->returnToRoot();
+            });
+        }
         return;
     }
 }

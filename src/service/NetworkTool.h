@@ -3,8 +3,8 @@
 // answer to its callback; operations keep no state and return nothing. Call them on the main thread.
 //
 // Answer: for a 2xx answer (of an accepted content type) the body is parsed as JSON and `callback`
-// runs once on the main run loop with the value (null when the body is not JSON). An empty
-// callback is allowed: the request is sent and its answer dropped.
+// runs once on the main run loop with the value (null when the body is not a JSON object or
+// array). An empty callback is allowed: the request is sent and its answer dropped.
 //
 // Failure: a transport error, a time-out, another status or a refused content type writes
 // "请求失败：<error>" to the debug log (the refund application writes the error alone); the

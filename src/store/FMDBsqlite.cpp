@@ -14,14 +14,18 @@
 #include <filesystem>
 #include <initializer_list>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// A table's fixed statements. `insert` is empty for the cart, whose two writers each name their own.
 struct Table {
     std::string_view name;
     std::string_view create;
+    std::string_view insert;
+    std::string_view select;
     std::string_view drop;
 };
 
@@ -29,32 +33,38 @@ struct Table {
 constexpr Table kCart{"Cartcommodity",
     "CREATE TABLE IF NOT EXISTS Cartcommodity (id INTEGER PRIMARY KEY AUTOINCREMENT, cid TEXT, total TEXT, "
     "title TEXT  , costprice TEXT , sale_state TEXT , stock_quantity TEXT , img TEXT )",
-    "DROP TABLE Cartcommodity"};
+    "", "SELECT * FROM Cartcommodity", "DROP TABLE Cartcommodity"};
 constexpr Table kTillageScroll{"TillageMallScorllImages",
     "CREATE TABLE IF NOT EXISTS TillageMallScorllImages (id INTEGER PRIMARY KEY AUTOINCREMENT, cid TEXT, img TEXT)",
+    "INSERT INTO TillageMallScorllImages (cid, img) VALUES (?,?);", "SELECT * FROM TillageMallScorllImages",
     "DROP TABLE TillageMallScorllImages"};
 constexpr Table kTillageList{"TillageMallList",
     "CREATE TABLE IF NOT EXISTS TillageMallList (id INTEGER PRIMARY KEY AUTOINCREMENT, img TEXT)",
-    "DROP TABLE TillageMallList"};
+    "INSERT INTO TillageMallList (img) VALUES (?);", "SELECT * FROM TillageMallList", "DROP TABLE TillageMallList"};
 constexpr Table kTillageCommodity{"TillageMallCommodity",
     "CREATE TABLE IF NOT EXISTS TillageMallCommodity (id INTEGER PRIMARY KEY AUTOINCREMENT, cid TEXT, img TEXT  , "
     "goodid TEXT , name TEXT , priceold TEXT , pricenow TEXT)",
-    "DROP TABLE TillageMallCommodity"};
+    "INSERT INTO TillageMallCommodity (cid, img, goodid, name, priceold, pricenow) VALUES (?, ?, ?, ?, ?, ?);",
+    "SELECT * FROM TillageMallCommodity", "DROP TABLE TillageMallCommodity"};
 constexpr Table kFruitScroll{"FruitMallScorllImages",
     "CREATE TABLE IF NOT EXISTS FruitMallScorllImages (id INTEGER PRIMARY KEY AUTOINCREMENT, cid TEXT, img TEXT)",
+    "INSERT INTO FruitMallScorllImages (cid, img) VALUES (?,?);", "SELECT * FROM FruitMallScorllImages",
     "DROP TABLE FruitMallScorllImages"};
 constexpr Table kFruitText{"FruitMallText",
     "CREATE TABLE IF NOT EXISTS FruitMallText (id INTEGER PRIMARY KEY AUTOINCREMENT, text TEXT)",
-    "DROP TABLE FruitMallText"};
+    "INSERT INTO FruitMallText (text) VALUES (?);", "SELECT * FROM FruitMallText", "DROP TABLE FruitMallText"};
 constexpr Table kFruitCommodity{"FruitMallCommodity",
     "CREATE TABLE IF NOT EXISTS FruitMallCommodity (id INTEGER PRIMARY KEY AUTOINCREMENT, cid TEXT, img TEXT  , "
     "goodid TEXT , name TEXT , priceold TEXT , pricenow TEXT)",
-    "DROP TABLE FruitMallCommodity"};
+    "INSERT INTO FruitMallCommodity (cid, img, goodid, name, priceold, pricenow) VALUES (?, ?, ?, ?, ?, ?);",
+    "SELECT * FROM FruitMallCommodity", "DROP TABLE FruitMallCommodity"};
 constexpr Table kUserinfo{"Userinfo",
     "CREATE TABLE IF NOT EXISTS Userinfo (id INTEGER PRIMARY KEY AUTOINCREMENT, levelname TEXT, avatar TEXT  , "
     "nickname TEXT , credit1 TEXT , credit2 TEXT , credit6 TEXT, credit7 TEXT, credit9 TEXT, uid INTEGER, "
     "createtime TEXT, allmoney INTEGER)",
-    "DROP TABLE Userinfo"};
+    "INSERT INTO Userinfo (levelname, avatar, nickname, credit1, credit2, credit6, credit7, credit9, uid, "
+    "createtime, allmoney) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
+    "SELECT * FROM Userinfo", "DROP TABLE Userinfo"};
 
 constexpr std::array<const Table*, 8> kTables{&kCart,         &kTillageScroll, &kTillageList,    &kTillageCommodity,
                                               &kFruitScroll,  &kFruitText,     &kFruitCommodity, &kUserinfo};
@@ -148,9 +158,10 @@ std::optional<std::vector<Row>> selectRows(std::string_view sql, Values values, 
     return rows;
 }
 
+// Calls back with every row of the table, read by `readRow`.
 template <class Row, class ReadRow>
-void selectInto(std::string_view sql, ReadRow readRow, const FMDBsqlite::RowsCallback<Row>& callback) {
-    if (auto rows = selectRows(sql, {}, readRow); rows && callback) callback(*rows);
+void selectInto(const Table& table, ReadRow readRow, const FMDBsqlite::RowsCallback<Row>& callback) {
+    if (auto rows = selectRows(table.select, {}, readRow); rows && callback) callback(*rows);
 }
 
 kit::Json textColumn(const SQLite::Statement& row, const char* name) {
@@ -167,40 +178,40 @@ auto textsOf(const char* column) {
     return [column](const SQLite::Statement& row) { return textOrEmpty(row, column); };
 }
 
+// Reads text columns into the record's fields (NULL: no value).
+template <class Record>
+void readTextColumns(Record& record, const SQLite::Statement& row,
+                     std::initializer_list<std::pair<kit::Json std::type_identity_t<Record>::*, const char*>> columns) {
+    for (const auto& [field, name] : columns) record.*field = textColumn(row, name);
+}
+
 CommodityModel readCommodity(const SQLite::Statement& row) {
-    CommodityModel m;
-    m.cid = textColumn(row, "cid");
-    m.img = textColumn(row, "img");
-    m.goodid = textColumn(row, "goodid");
-    m.name = textColumn(row, "name");
-    m.priceold = textColumn(row, "priceold");
-    m.pricenow = textColumn(row, "pricenow");
+    using M = CommodityModel;
+    M m;
+    readTextColumns(m, row,
+                    {{&M::cid, "cid"}, {&M::img, "img"}, {&M::goodid, "goodid"}, {&M::name, "name"},
+                     {&M::priceold, "priceold"}, {&M::pricenow, "pricenow"}});
     return m;
 }
 
 FruitCommodityDetailModel readCartRow(const SQLite::Statement& row) {
-    FruitCommodityDetailModel m;
-    m.cid = textColumn(row, "cid");
-    m.title = textColumn(row, "title");
-    m.costprice = textColumn(row, "costprice");
-    m.sale_state = textColumn(row, "sale_state");
-    m.stock_quantity = textColumn(row, "stock_quantity");
+    using M = FruitCommodityDetailModel;
+    M m;
+    readTextColumns(m, row,
+                    {{&M::cid, "cid"}, {&M::title, "title"}, {&M::costprice, "costprice"},
+                     {&M::sale_state, "sale_state"}, {&M::stock_quantity, "stock_quantity"}});
     m.thumbImages.push_back(textOrEmpty(row, "img"));
     return m;
 }
 
 UserInfoModel readUserinfo(const SQLite::Statement& row) {
-    UserInfoModel m;
-    m.levelname = textColumn(row, "levelname");
-    m.avatar = textColumn(row, "avatar");
-    m.nickname = textColumn(row, "nickname");
-    m.credit1 = textColumn(row, "credit1");
-    m.credit2 = textColumn(row, "credit2");
-    m.credit6 = textColumn(row, "credit6");
-    m.credit7 = textColumn(row, "credit7");
-    m.credit9 = textColumn(row, "credit9");
+    using M = UserInfoModel;
+    M m;
+    readTextColumns(m, row,
+                    {{&M::levelname, "levelname"}, {&M::avatar, "avatar"}, {&M::nickname, "nickname"},
+                     {&M::credit1, "credit1"}, {&M::credit2, "credit2"}, {&M::credit6, "credit6"},
+                     {&M::credit7, "credit7"}, {&M::credit9, "credit9"}, {&M::createtime, "createtime"}});
     m.uid = row.getColumn("uid").getInt();  // NULL reads as 0
-    m.createtime = textColumn(row, "createtime");
     m.allmoney = row.getColumn("allmoney").getInt();
     return m;
 }
@@ -211,8 +222,8 @@ kit::Json firstImage(const std::vector<std::string>& images) {
 
 void create(const Table& table) { execute(table.create, {}, kCreateLines); }
 
-void insertCommodity(std::string_view sql, const CommodityModel& m) {
-    execute(sql, {m.cid, m.img, m.goodid, m.name, m.priceold, m.pricenow}, kInsertLines);
+void insertCommodity(const Table& table, const CommodityModel& m) {
+    execute(table.insert, {m.cid, m.img, m.goodid, m.name, m.priceold, m.pricenow}, kInsertLines);
 }
 
 }  // namespace
@@ -241,7 +252,7 @@ void FMDBsqlite::insertHealthCommodityModel(const HealthCommdityDetailModel& m) 
 }
 
 void FMDBsqlite::insertWithTillageMallScrollCID(const kit::Json& cid, const kit::Json& image) {
-    execute("INSERT INTO TillageMallScorllImages (cid, img) VALUES (?,?);", {cid, image}, kLoggedInsertLines);
+    execute(kTillageScroll.insert, {cid, image}, kLoggedInsertLines);
 }
 
 void FMDBsqlite::updateWithTillageMallScrollCID(const kit::Json& cid, const kit::Json& image) {
@@ -249,32 +260,21 @@ void FMDBsqlite::updateWithTillageMallScrollCID(const kit::Json& cid, const kit:
 }
 
 void FMDBsqlite::insertWithTillageMallListimage(const kit::Json& image) {
-    execute("INSERT INTO TillageMallList (img) VALUES (?);", {image}, kLoggedInsertLines);
+    execute(kTillageList.insert, {image}, kLoggedInsertLines);
 }
 
-void FMDBsqlite::insertWithTillageMallCommodity(const CommodityModel& model) {
-    insertCommodity("INSERT INTO TillageMallCommodity (cid, img, goodid, name, priceold, pricenow) "
-                    "VALUES (?, ?, ?, ?, ?, ?);",
-                    model);
-}
+void FMDBsqlite::insertWithTillageMallCommodity(const CommodityModel& model) { insertCommodity(kTillageCommodity, model); }
 
 void FMDBsqlite::insertWithFruitMallScrollCID(const kit::Json& cid, const kit::Json& image) {
-    execute("INSERT INTO FruitMallScorllImages (cid, img) VALUES (?,?);", {cid, image}, kLoggedInsertLines);
+    execute(kFruitScroll.insert, {cid, image}, kLoggedInsertLines);
 }
 
-void FMDBsqlite::insertWithFruitMallText(const kit::Json& text) {
-    execute("INSERT INTO FruitMallText (text) VALUES (?);", {text}, kLoggedInsertLines);
-}
+void FMDBsqlite::insertWithFruitMallText(const kit::Json& text) { execute(kFruitText.insert, {text}, kLoggedInsertLines); }
 
-void FMDBsqlite::insertWithFruitMallCommodity(const CommodityModel& model) {
-    insertCommodity("INSERT INTO FruitMallCommodity (cid, img, goodid, name, priceold, pricenow) "
-                    "VALUES (?, ?, ?, ?, ?, ?);",
-                    model);
-}
+void FMDBsqlite::insertWithFruitMallCommodity(const CommodityModel& model) { insertCommodity(kFruitCommodity, model); }
 
 void FMDBsqlite::insertwithUserinfoModel(const UserInfoModel& m) {
-    execute("INSERT INTO Userinfo (levelname, avatar, nickname, credit1, credit2, credit6, credit7, credit9, "
-            "uid, createtime, allmoney) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
+    execute(kUserinfo.insert,
             {m.levelname, m.avatar, m.nickname, m.credit1, m.credit2, m.credit6, m.credit7, m.credit9, m.uid,
              m.createtime, m.allmoney},
             kInsertLines);
@@ -295,7 +295,7 @@ void FMDBsqlite::deleteCommodityModelCID(const kit::Json& cid) {
 }
 
 void FMDBsqlite::selectCommodityModelMySQLCallback(const RowsCallback<FruitCommodityDetailModel>& callback) {
-    selectInto("SELECT * FROM Cartcommodity", readCartRow, callback);
+    selectInto(kCart, readCartRow, callback);
 }
 
 void FMDBsqlite::forinCommodityModelWithCId(const kit::Json& cid, const CidCallback& callback) {
@@ -305,31 +305,31 @@ void FMDBsqlite::forinCommodityModelWithCId(const kit::Json& cid, const CidCallb
 }
 
 void FMDBsqlite::selectWithTillageMallScrollimageMySQLCallback(const TextsCallback& callback) {
-    selectInto("SELECT * FROM TillageMallScorllImages", textsOf("img"), callback);
+    selectInto(kTillageScroll, textsOf("img"), callback);
 }
 
 void FMDBsqlite::selectWithTillageMallListimageMySQLCallback(const TextsCallback& callback) {
-    selectInto("SELECT * FROM TillageMallList", textsOf("img"), callback);
+    selectInto(kTillageList, textsOf("img"), callback);
 }
 
 void FMDBsqlite::selectWithTillageMallCommodityMySQLCallback(const RowsCallback<CommodityModel>& callback) {
-    selectInto("SELECT * FROM TillageMallCommodity", readCommodity, callback);
+    selectInto(kTillageCommodity, readCommodity, callback);
 }
 
 void FMDBsqlite::selectWithFruitMallScrollimageMySQLCallback(const TextsCallback& callback) {
-    selectInto("SELECT * FROM FruitMallScorllImages", textsOf("img"), callback);
+    selectInto(kFruitScroll, textsOf("img"), callback);
 }
 
 void FMDBsqlite::selectWithFruitMallTextMySQLCallback(const TextsCallback& callback) {
-    selectInto("SELECT * FROM FruitMallText", textsOf("text"), callback);
+    selectInto(kFruitText, textsOf("text"), callback);
 }
 
 void FMDBsqlite::selectWithFruitMallCommodityMySQLCallback(const RowsCallback<CommodityModel>& callback) {
-    selectInto("SELECT * FROM FruitMallCommodity", readCommodity, callback);
+    selectInto(kFruitCommodity, readCommodity, callback);
 }
 
 void FMDBsqlite::selectWithUserinfoMySQLCallback(const RowsCallback<UserInfoModel>& callback) {
-    selectInto("SELECT * FROM Userinfo", readUserinfo, callback);
+    selectInto(kUserinfo, readUserinfo, callback);
 }
 
 bool FMDBsqlite::isTableOK(std::string_view tableName) {

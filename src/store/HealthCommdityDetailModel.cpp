@@ -3,10 +3,9 @@
 #include "store/ImageAddresses.h"
 
 HealthCommdityDetailModel HealthCommdityDetailModel::fromGoodsDetail(const kit::Json& goods) {
-    HealthCommdityDetailModel m;
-    m.cid = kit::member(goods, "id");
-    m.title = kit::member(goods, "title");
-    m.costprice = kit::member(goods, "marketprice");
+    using M = HealthCommdityDetailModel;
+    M m;
+    kit::copyMembers(m, goods, {{&M::cid, "id"}, {&M::title, "title"}, {&M::costprice, "marketprice"}});
     m.thumbImages.push_back(kit::textOf(kit::member(goods, "thumb")));
     m.detailImages = store::imageAddresses(kit::member(goods, "images"));
     return m;

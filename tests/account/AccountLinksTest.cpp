@@ -26,10 +26,11 @@ protected:
 };
 
 TEST_F(AccountLinksTest, WelcomeAndWeChatPagesOpenOverTheTopScreen) {
+    const auto start = topScreen();
     command("open mivo://welcome");
     EXPECT_TRUE(topScreenAs<WelcomeViewController>());
     command("open mivo://wxlogin");
-    ASSERT_TRUE(topScreenAs<WXloginViewController>());
+    ASSERT_TRUE(std::dynamic_pointer_cast<WXloginViewController>(visibleScreen())) << screenText();
 
     tap("myBtn");
     EXPECT_EQ(alert()->title, "温馨提示");
@@ -42,6 +43,19 @@ TEST_F(AccountLinksTest, WelcomeAndWeChatPagesOpenOverTheTopScreen) {
     tap("myBtn");
     ASSERT_EQ(opened.size(), 2u) << "each tap sends a request";
     EXPECT_NE(opened[0], opened[1]) << "each with its own state";
+
+    // Neither page is a dead end: the WeChat page's bar button and the welcome page's close button
+    // lead back to where the links were opened.
+    tap("返回");
+    EXPECT_TRUE(topScreenAs<WelcomeViewController>());
+    tap("closeBtn");
+    EXPECT_EQ(topScreen(), start);
+}
+
+TEST_F(AccountLinksTest, TheWelcomePageAsRootHasNoCloseButton) {
+    showRoot(std::make_shared<WelcomeViewController>());
+    EXPECT_EQ(screenText().find("closeBtn"), std::string::npos) << screenText();
+    EXPECT_NE(screenText().find("skipBtn"), std::string::npos) << screenText();
 }
 
 TEST_F(AccountLinksTest, TheWeChatAnswerReachesTheExchange) {

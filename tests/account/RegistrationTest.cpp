@@ -75,6 +75,15 @@ TEST_F(RegistrationTest, FourRequestsWithTheSamePhoneAndCode) {
 
     EXPECT_EQ(storedOpenid(), "oNew");
     EXPECT_TRUE(topScreenAs<MainViewController>());
+    EXPECT_NE(screenText().find("庄主府"), std::string::npos);  // also drops the driver's last reading
+
+    // The tab frame takes over: the login screen and the password form underneath are let go.
+    std::weak_ptr<LoginViewController> oldLogin = login;
+    std::weak_ptr<UserInfoViewController> oldForm = form;
+    login.reset();
+    form.reset();
+    EXPECT_TRUE(oldLogin.expired());
+    EXPECT_TRUE(oldForm.expired());
 }
 
 TEST_F(RegistrationTest, RegisteredNumberGetsNoCode) {

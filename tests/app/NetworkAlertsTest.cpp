@@ -1,6 +1,7 @@
 #include "app/AppTest.h"
 
 #include "app/MainViewController.h"
+#include "common/BaseViewController.h"
 
 #include <string>
 #include <vector>
@@ -86,6 +87,75 @@ TEST_F(NetworkAlertsTest, TheHandlerInstalledLastIsTheOneThatRuns) {
     answerAlert("确定");
     command("network wifi");
     EXPECT_FALSE(alert());
+}
+
+// A tab screen that watches the network, recording the loads the states ask for.
+class WatchingScreen : public BaseViewController {
+public:
+    std::vector<std::string> loads;
+    void viewDidLoad() override {
+        BaseViewController::viewDidLoad();
+        watchNetwork();
+    }
+
+protected:
+    // "local" when the local copy is loaded before the alert shows, as it must be.
+    void NotReachable() override { loads.push_back(presentedViewController() ? "local after the alert" : "local"); }
+    void WiFiforPhone() override { loads.push_back("service"); }
+};
+
+TEST_F(NetworkAlertsTest, ATabScreensHandlerByState) {
+    struct Case {
+        ReachabilityStatus status;
+        std::string logLine;
+        std::vector<std::string> loads;
+        std::string message;  // "" when no alert shows
+    };
+    const Case cases[] = {
+        {ReachabilityStatus::Unknown, "未识别的网络", {}, "未识别网络"},
+        {ReachabilityStatus::NotReachable, "无连接", {"local"}, "无网络连接"},
+        {ReachabilityStatus::ReachableViaWWAN, "4g网络", {"service"}, ""},
+        {ReachabilityStatus::ReachableViaWiFi, "wifi网络", {"service"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logLine);
+        Reachability::shared().setStatus(c.status);
+        log.clear();
+        auto screen = std::make_shared<WatchingScreen>();
+        showRoot(screen);
+        EXPECT_TRUE(log.contains(c.logLine)) << log.text();
+        EXPECT_EQ(screen->loads, c.loads);
+        EXPECT_EQ(alertMessage(), c.message) << screenText();
+        if (alert()) {
+            ASSERT_EQ(alert()->actions().size(), 1u);
+            answerAlert("确定");
+        }
+    }
+}
+
+TEST_F(NetworkAlertsTest, ATabScreensHandlerDoesNotKeepTheScreen) {
+    auto screen = std::make_shared<WatchingScreen>();
+    showRoot(screen);
+    std::weak_ptr<WatchingScreen> watched = screen;
+    screen.reset();
+    showRoot(std::make_shared<kit::ui::ViewController>());
+    EXPECT_TRUE(watched.expired());
+    log.clear();
+    command("network none");
+    EXPECT_FALSE(log.contains("无连接")) << log.text();
+    EXPECT_FALSE(alert());
+}
+
+TEST_F(NetworkAlertsTest, TheFruitMallTabFollowsTheTabRule) {
+    auto frame = presentFrame(ReachabilityStatus::ReachableViaWiFi);
+    command("tab 水果商城");
+    log.clear();
+    command("network none");
+    EXPECT_TRUE(log.contains("无连接")) << log.text();
+    EXPECT_EQ(alertMessage(), "无网络连接");
+    answerAlert("确定");
+    command("network wwan");
+    EXPECT_FALSE(alert()) << screenText();
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 TEST(Cents, ReadsServiceValuesExactly) {
@@ -20,6 +22,15 @@ TEST(Cents, ReadsServiceValuesExactly) {
         SCOPED_TRACE(c.value.dump());
         EXPECT_EQ(Cents::of(c.value).value(), c.cents);
     }
+}
+
+TEST(Cents, HugeOrderTotalsStayAtTheLargestAmount) {
+    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    const Cents price = Cents::of("99999999999999999999");
+    EXPECT_EQ((price * std::numeric_limits<std::int32_t>::max()).value(), most);
+    EXPECT_EQ((price * -3'000'000'000LL).value(), -most);
+    EXPECT_EQ((price * -3'000'000'000LL).fixed2(), "-92233720368547758.07");
+    EXPECT_EQ((Cents(1250) * 3).value(), 3750);
 }
 
 TEST(Cents, WritesTwoDecimalsOrPlain) {

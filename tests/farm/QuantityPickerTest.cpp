@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ struct StepCase {
     std::set<std::string> switchedOff;  // buttons off at the end
     const char* seedLine = nullptr;     // the seed-coin line at the end, when given
 };
+
+// ctest lists each case by its name.
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
 kit::Json seedling(kit::Json fields) {
     kit::Json goods = {{"pcate", "220"}, {"maxbuy", "0"}, {"canrg", 1000}, {"total", "-1"}, {"deduct1", "1"}};

@@ -24,6 +24,7 @@ const support::Route kPreview{.do_ = "order", .p = "app_confirm1", .op = "-"};
 const support::Route kCreate{.do_ = "order", .p = "app_confirm1", .op = "create"};
 const support::Route kOrderToPay{.do_ = "order", .p = "app_pay", .op = "-"};
 const support::Route kPay{.do_ = "order", .p = "app_pay", .op = "complete"};
+const support::Route kTree{.do_ = "order", .p = "app_seed", .op = "-"};
 
 // Goods 100 to 109; from the ninth on they are dogs (108 is the multi-unit dog 1449).
 kit::Json mallPage() {
@@ -56,6 +57,8 @@ tap payBtn
 tap 云果支付
 alert 确定
 alert 确定
+tap plantBtn
+back
 quit
 )";
 
@@ -88,6 +91,8 @@ protected:
             return json({{"status", 1},
                          {"result", {{"order", {{"id", r.field("orderid")}, {"openid", "oid-road"}, {"price", "60.00"}}}}}});
         });
+        service.on(kTree).reply(kit::Json::array(
+            {1, {{"openid", "oid-road"}, {"par", "default"}, {"order", {{"id", "502"}, {"openid", "oid-road"}}}}}));
     }
 
     // Runs mivo on a fresh home with a stored user, as a later start after the intro pages.
@@ -140,6 +145,13 @@ TEST_F(RoadScript, DogThenSeedlingFromTheTabToPayment) {
     EXPECT_EQ(paid[0].field("orderid"), "501");
     EXPECT_EQ(paid[1].field("orderid"), "502");
     EXPECT_THAT(output, HasSubstr("支付成功"));
+
+    // The paid seedling is planted: its tree page stands right on the tab's root.
+    const auto trees = service.requestsTo(kTree);
+    ASSERT_EQ(trees.size(), 1u);
+    EXPECT_EQ(trees[0].field("id"), "502");
+    EXPECT_THAT(output, HasSubstr("nav \"我的果树\"\n  back \"‹ 认耕园\""));
+    EXPECT_THAT(output, HasSubstr("> back\n----\nnav \"认耕园\"\ncollection coll"));
 
     // The dog's payment returned to the tab's root (its tiles were tapped again), and nothing
     // wrote the user's openid to the debug log.

@@ -143,6 +143,15 @@ TEST_F(TillageMall, TenthTileOpensItsGoodsDetail) {
     EXPECT_TRUE(detail->hidesBottomBarWhenPushed);
 }
 
+TEST_F(TillageMall, TileButtonOpensItsGoodsDetail) {
+    service.on(kPage).reply(page(10));
+    open();
+    EXPECT_EQ(command("tap buyBtn@0.1"), "");
+    auto detail = std::dynamic_pointer_cast<TillageDetailViewController>(visibleScreen());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->cid, "101");
+}
+
 TEST_F(TillageMall, AnotherScreensHandlerStopsNetworkReloads) {
     service.on(kPage).reply(page(2));
     open();

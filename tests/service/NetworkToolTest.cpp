@@ -97,13 +97,17 @@ TEST_F(NetworkToolTest, RestrictedOperationAcceptsTheListedTypes) {
     EXPECT_EQ(outcome.answer, nlohmann::json({{"status", 1}}));
 }
 
-TEST_F(NetworkToolTest, HtmlPageWithSuccessStatusReachesTheCallbackAsNull) {
-    service.on({}).replyRaw("<html><body>维护中</body></html>", "text/html");
-    Outcome outcome;
-    run([](Outcome& o) { NetworkTool::getMallWithPageid("35", o.callback(), o.failure()); }, outcome);
-    EXPECT_EQ(outcome.answers, 1);
-    EXPECT_EQ(outcome.failures, 0);
-    EXPECT_TRUE(outcome.answer.is_null());
+TEST_F(NetworkToolTest, HtmlPageOrBareValueWithSuccessStatusReachesTheCallbackAsNull) {
+    // Only an object or an array is an answer; a bare JSON text or number is not.
+    for (const char* body : {"<html><body>维护中</body></html>", "1", "\"ok\""}) {
+        SCOPED_TRACE(body);
+        service.on({}).replyRaw(body, "text/html");
+        Outcome outcome;
+        run([](Outcome& o) { NetworkTool::getMallWithPageid("35", o.callback(), o.failure()); }, outcome);
+        EXPECT_EQ(outcome.answers, 1);
+        EXPECT_EQ(outcome.failures, 0);
+        EXPECT_TRUE(outcome.answer.is_null());
+    }
 }
 
 TEST_F(NetworkToolTest, FailedRequestLogsOneLineWithoutItsQueryAndReportsTheFailure) {

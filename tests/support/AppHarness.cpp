@@ -1,11 +1,11 @@
 #include "support/AppHarness.h"
 
 #include "kit/foundation/AppPaths.h"
+#include "kit/foundation/DateFormat.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/Reachability.h"
 
 #include <cstdlib>
-#include <ctime>
 #include <stdexcept>
 #include <thread>
 
@@ -59,15 +59,7 @@ AppHarness::~AppHarness() {
 }
 
 void AppHarness::setNow(int year, int month, int day, int hour, int minute, int second) {
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1;
-    clock->set(std::chrono::system_clock::from_time_t(std::mktime(&local)));
+    clock->set(kit::localDateTime(year, month, day, hour, minute, second));
 }
 
 void AppHarness::setSetting(const std::string& name, const std::string& value) {

@@ -187,6 +187,12 @@ std::optional<TimePoint> parseDate(const std::string& text, const std::string& p
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) ||
         hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
+    // The fields are checked above, so the conversion cannot fail (a time_t of 64 bits).
+    return localDateTime(year, month, day, hour, minute, second) +
+           std::chrono::duration_cast<Duration>(std::chrono::nanoseconds(nanos));
+}
+
+TimePoint localDateTime(int year, int month, int day, int hour, int minute, int second) {
     ::tzset();
     std::tm tm{};
     tm.tm_year = year - 1900;
@@ -196,10 +202,7 @@ std::optional<TimePoint> parseDate(const std::string& text, const std::string& p
     tm.tm_min = minute;
     tm.tm_sec = second;
     tm.tm_isdst = -1;
-    // The fields are checked above, so mktime cannot fail (a time_t of 64 bits); a local time that
-    // a daylight-saving change skips is moved on by the gap, as the platform does.
-    const std::time_t secs = std::mktime(&tm);
-    return fromTimeT(secs) + std::chrono::duration_cast<Duration>(std::chrono::nanoseconds(nanos));
+    return fromTimeT(std::mktime(&tm));
 }
 
 std::string formatNow(const std::string& pattern) { return formatDate(RunLoop::main().now(), pattern); }

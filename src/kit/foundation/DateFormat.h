@@ -26,6 +26,10 @@ std::string formatDate(TimePoint t, const std::string& pattern);
 // "yyyy-MM-dd"); out-of-range fields (month 13, 31 February, 24:00) do not match. Missing fields
 // default to 1970-01-01 00:00:00.
 std::optional<TimePoint> parseDate(const std::string& text, const std::string& pattern);
+// The moment of a local date and time, e.g. localDateTime(2024, 5, 20, 23, 59). Fields out of their
+// range carry over (day 32 is the next month's first); a wall-clock time that a daylight-saving
+// change skips is moved on by the gap, as the platform does.
+TimePoint localDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 // formatDate(RunLoop::main().now(), pattern).
 std::string formatNow(const std::string& pattern);
 

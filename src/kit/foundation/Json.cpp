@@ -11,7 +11,7 @@ Json parseJson(std::string_view text) {
     // Without exceptions the library answers a parse error with a "discarded" value, which is not
     // null (is_null() is false, dump() gives "<discarded>"): turn it into the promised null.
     Json v = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (v.is_discarded()) return nullptr;
+    if (v.is_discarded() || !v.is_structured()) return nullptr;
     return v;
 }
 

@@ -5,14 +5,19 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 namespace kit {
 
 using Json = nlohmann::json;
 
-// Parses a body; anything that is not JSON gives null (the parse error is not reported).
+// Parses a body into an object or an array, as the platform's JSON reader does by default:
+// anything else (not JSON, or a bare text, number, true, false or null) gives null; the parse
+// error is not reported.
 Json parseJson(std::string_view text);
 
 // A shared null, for "absent".
@@ -37,5 +42,13 @@ std::string textOf(const Json& v);
 bool equalsLiteral(const Json& v, std::string_view literal);
 // Whether `v` is a text or a number (a value a record may hold).
 bool isScalar(const Json& v);
+
+// Fills a record's fields from an answer object, each with the member of its key as it is (null
+// when absent):  copyMembers(m, entry, {{&CommodityModel::cid, "id"}, {&CommodityModel::img, "img"}});
+template <class Record>
+void copyMembers(Record& record, const Json& source,
+                 std::initializer_list<std::pair<Json std::type_identity_t<Record>::*, std::string_view>> fields) {
+    for (const auto& [field, key] : fields) record.*field = member(source, key);
+}
 
 }  // namespace kit

@@ -213,6 +213,20 @@ const Element* Driver::element(const std::string& handle, std::string& message) 
     return e;
 }
 
+template <class T>
+std::shared_ptr<T> Driver::elementAs(const std::string& handle, const char* kind, std::string& message) {
+    const Element* e = element(handle, message);
+    if (!e) return nullptr;
+    auto view = std::dynamic_pointer_cast<T>(e->view);
+    if (!view) message = error("'" + handle + "' is not " + kind);
+    return view;
+}
+
+std::string Driver::tapRefusal(const View& view, const std::string& handle) {
+    const std::string why = touchRefusal(view);
+    return why.empty() ? why : error("the tap does not reach '" + handle + "': " + why);
+}
+
 std::string Driver::tap(const std::string& handle) {
     std::string message;
     const Element* e = element(handle, message);
@@ -222,19 +236,16 @@ std::string Driver::tap(const std::string& handle) {
         return {};
     }
     if (!e->view) return error("'" + handle + "' cannot be tapped");
-    if (auto why = touchRefusal(*e->view); !why.empty())
-        return error("the tap does not reach '" + handle + "': " + why);
+    if (auto refused = tapRefusal(*e->view, handle); !refused.empty()) return refused;
     if (!e->view->handleTap()) return error("nothing responds to a tap on '" + handle + "'");
     return {};
 }
 
 std::string Driver::type(const std::string& handle, const std::string& text) {
     std::string message;
-    const Element* e = element(handle, message);
-    if (!e) return message;
-    auto field = std::dynamic_pointer_cast<TextField>(e->view);
-    if (!field) return error("'" + handle + "' is not a text field");
-    if (auto why = touchRefusal(*field); !why.empty()) return error("the tap does not reach '" + handle + "': " + why);
+    auto field = elementAs<TextField>(handle, "a text field", message);
+    if (!field) return message;
+    if (auto refused = tapRefusal(*field, handle); !refused.empty()) return refused;
     field->handleTap();
     if (!field->typeText(text)) return error("'" + handle + "' does not take the keyboard");
     return {};
@@ -243,12 +254,10 @@ std::string Driver::type(const std::string& handle, const std::string& text) {
 std::string Driver::flip(const std::string& handle, const std::string& state) {
     if (state != "on" && state != "off") return error("switch HANDLE on|off");
     std::string message;
-    const Element* e = element(handle, message);
-    if (!e) return message;
-    auto sw = std::dynamic_pointer_cast<Switch>(e->view);
-    if (!sw) return error("'" + handle + "' is not a switch");
+    auto sw = elementAs<Switch>(handle, "a switch", message);
+    if (!sw) return message;
     if (sw->isOn() == (state == "on")) return "'" + handle + "' is already " + state;
-    if (auto why = touchRefusal(*sw); !why.empty()) return error("the tap does not reach '" + handle + "': " + why);
+    if (auto refused = tapRefusal(*sw, handle); !refused.empty()) return refused;
     sw->handleTap();
     return {};
 }
@@ -309,28 +318,24 @@ std::string Driver::swipe(const std::string& direction, const std::string& handl
 }
 
 std::string Driver::scroll(const std::string& handle, const std::string& x, const std::string& y) {
-    std::string message;
-    const Element* e = element(handle, message);
-    if (!e) return message;
-    auto view = std::dynamic_pointer_cast<ScrollView>(e->view);
     const auto px = toDouble(x);
     const auto py = toDouble(y);
-    if (!view) return error("'" + handle + "' is not a scroll view");
     if (!px || !py) return error("scroll HANDLE X Y");
+    std::string message;
+    auto view = elementAs<ScrollView>(handle, "a scroll view", message);
+    if (!view) return message;
     if (!isReachable(*view)) return error("'" + handle + "' takes no touches");
     view->drag({*px, *py});
     return {};
 }
 
 std::string Driver::pick(const std::string& handle, const std::string& component, const std::string& row) {
-    std::string message;
-    const Element* e = element(handle, message);
-    if (!e) return message;
-    auto picker = std::dynamic_pointer_cast<PickerView>(e->view);
     const auto c = toInt(component);
     const auto r = toInt(row);
-    if (!picker) return error("'" + handle + "' is not a picker");
     if (!c || !r) return error("pick HANDLE COMPONENT ROW");
+    std::string message;
+    auto picker = elementAs<PickerView>(handle, "a picker", message);
+    if (!picker) return message;
     if (!isReachable(*picker)) return error("'" + handle + "' takes no touches");
     return picker->userSelectRow(*r, *c) ? "" : error("the picker has no row " + row + " in component " + component);
 }
@@ -377,6 +382,7 @@ std::string Driver::tab(const std::string& which) {
     if (screen_.alert()) return error(kAnswerAlert);
     auto tabs = screen_.tabs();
     if (!tabs || !tabs->isTabBarVisible()) return error("there is no tab bar");
+    if (which.empty()) return error("tab N (from 0, or the tab's title)");
     const auto& controllers = tabs->viewControllers();
     auto index = toInt(which);
     for (int i = 0; !index && i < static_cast<int>(controllers.size()); ++i) {

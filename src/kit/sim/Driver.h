@@ -62,6 +62,11 @@ private:
     std::string network(const std::string& state);
     // The element `handle` names, or an error text in `error`.
     const Element* element(const std::string& handle, std::string& error);
+    // The same when it is a T, else null with "'HANDLE' is not KIND" in `error`.
+    template <class T>
+    std::shared_ptr<T> elementAs(const std::string& handle, const char* kind, std::string& error);
+    // "" when a tap reaches `view`, else the error saying why not.
+    static std::string tapRefusal(const ui::View& view, const std::string& handle);
 
     Screen screen_;
     bool quit_ = false;

@@ -55,23 +55,21 @@ std::shared_ptr<CollectionReusableView> CollectionView::dequeueReusableSupplemen
 }
 
 void CollectionView::queryCounts() {
-    counts_.clear();
+    items_.counts.clear();
     if (auto ds = dataSource()) {
         const int sections = ds->numberOfSectionsInCollectionView(*this);
-        for (int s = 0; s < sections; ++s) counts_.push_back(std::max(0, ds->numberOfItemsInSection(*this, s)));
+        for (int s = 0; s < sections; ++s) items_.counts.push_back(std::max(0, ds->numberOfItemsInSection(*this, s)));
     }
     countsValid_ = true;
 }
 
 bool CollectionView::contains(IndexPath path) {
     if (!countsValid_) queryCounts();
-    return path.section >= 0 && path.section < static_cast<int>(counts_.size()) && path.row >= 0 &&
-           path.row < counts_[path.section];
+    return items_.contains(path);
 }
 
 void CollectionView::reloadData() {
-    for (auto& [path, cell] : cells_) pool_.enqueue(cell);
-    cells_.clear();
+    for (auto path : items_.paths()) items_.recycle(path, pool_);
     for (auto& [key, view] : supplementary_) pool_.enqueue(view);
     supplementary_.clear();
     queryCounts();
@@ -80,39 +78,31 @@ void CollectionView::reloadData() {
 
 int CollectionView::numberOfSections() {
     if (!countsValid_) queryCounts();
-    return static_cast<int>(counts_.size());
+    return static_cast<int>(items_.counts.size());
 }
 
 int CollectionView::numberOfItemsInSection(int section) {
-    return section >= 0 && section < numberOfSections() ? counts_[section] : 0;
+    return section >= 0 && section < numberOfSections() ? items_.counts[section] : 0;
 }
 
 std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells() {
     layoutIfNeeded();
-    std::vector<std::shared_ptr<CollectionViewCell>> out;
-    for (auto& [path, cell] : cells_) out.push_back(cell);
-    return out;
+    return items_.cells();
 }
 
 std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() {
     layoutIfNeeded();
-    std::vector<IndexPath> out;
-    for (auto& [path, cell] : cells_) out.push_back(path);
-    return out;
+    return items_.paths();
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::cellForItemAtIndexPath(IndexPath path) {
     layoutIfNeeded();
-    auto it = cells_.find(path);
-    return it == cells_.end() ? nullptr : it->second;
+    return items_.cell(path);
 }
 
 std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell& cell) {
     layoutIfNeeded();
-    for (auto& [path, c] : cells_) {
-        if (c.get() == &cell) return path;
-    }
-    return std::nullopt;
+    return items_.pathOf(cell);
 }
 
 Rect CollectionView::frameForItemAtIndexPath(IndexPath path) {
@@ -163,8 +153,8 @@ void CollectionView::layoutSubviews() {
     auto d = delegate();
     const double w = width();
     double y = 0;
-    geometry_.assign(counts_.size(), {});
-    for (int s = 0; s < static_cast<int>(counts_.size()); ++s) {
+    geometry_.assign(items_.counts.size(), {});
+    for (int s = 0; s < static_cast<int>(items_.counts.size()); ++s) {
         auto& g = geometry_[s];
         const double headerHeight =
             (d ? d->referenceSizeForHeaderInSection(*this, layout, s) : layout.headerReferenceSize).height;
@@ -172,7 +162,7 @@ void CollectionView::layoutSubviews() {
         y += headerHeight + layout.sectionInset.top;
         double x = layout.sectionInset.left;
         double lineHeight = 0;
-        for (int i = 0; i < counts_[s]; ++i) {
+        for (int i = 0; i < items_.counts[s]; ++i) {
             const Size item = d ? d->sizeForItemAtIndexPath(*this, layout, {s, i}) : layout.itemSize;
             if (i > 0 && x + item.width > w - layout.sectionInset.right) {
                 y += lineHeight + layout.minimumLineSpacing;
@@ -192,28 +182,15 @@ void CollectionView::layoutSubviews() {
     contentSize = {w, y};
 
     const Rect visible{contentOffset(), size()};
-    auto shown = [&](IndexPath p) { return contains(p) && visible.intersects(geometry_[p.section].items[p.row]); };
-    for (auto it = cells_.begin(); it != cells_.end();) {
-        if (shown(it->first)) {
-            ++it;
-        } else {
-            pool_.enqueue(it->second);
-            it = cells_.erase(it);
-        }
-    }
-    for (int s = 0; s < static_cast<int>(counts_.size()) && ds; ++s) {
+    for (int s = 0; s < static_cast<int>(items_.counts.size()) && ds; ++s) {
         placeSupplementary(elementKindSectionHeader, s, geometry_[s].header, visible);
-        for (int i = 0; i < counts_[s]; ++i) {
-            const IndexPath path{s, i};
-            if (!shown(path) || cells_.contains(path)) continue;
-            auto cell = ds->cellForItemAtIndexPath(*this, path);
-            if (!cell) throw std::logic_error("the data source gave no cell for an item");
-            addSubview(cell);
-            cells_[path] = cell;
-        }
         placeSupplementary(elementKindSectionFooter, s, geometry_[s].footer, visible);
     }
-    for (auto& [path, cell] : cells_) {
+    items_.refill(
+        *this, pool_,
+        [&](IndexPath p) { return ds && contains(p) && visible.intersects(geometry_[p.section].items[p.row]); },
+        [&](IndexPath p) { return ds->cellForItemAtIndexPath(*this, p); });
+    for (auto& [path, cell] : items_.shown) {
         cell->setFrame(geometry_[path.section].items[path.row]);
         cell->layoutIfNeeded();
     }

@@ -123,10 +123,9 @@ private:
     std::weak_ptr<CollectionViewDataSource> dataSource_;
     std::weak_ptr<CollectionViewDelegate> delegate_;
     ReusePool pool_;
-    std::vector<int> counts_;
+    ListCells<CollectionViewCell> items_;
     bool countsValid_ = false;
     std::vector<SectionGeometry> geometry_;
-    std::map<IndexPath, std::shared_ptr<CollectionViewCell>> cells_;
     std::map<std::pair<std::string, int>, std::shared_ptr<CollectionReusableView>> supplementary_;
 };
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,62 @@ public:
 private:
     std::map<std::string, Factory> factories_;
     std::map<std::string, std::vector<std::shared_ptr<ReusableView>>> waiting_;
+};
+
+// What a list (table or grid) keeps of its rows: the row count of each section, as last read from
+// its data source, and the cells of the rows on show, by index path.
+template <class Cell>
+class ListCells {
+public:
+    std::vector<int> counts;
+    std::map<IndexPath, std::shared_ptr<Cell>> shown;
+
+    bool contains(IndexPath path) const {
+        return path.section >= 0 && path.section < static_cast<int>(counts.size()) && path.row >= 0 &&
+               path.row < counts[path.section];
+    }
+    std::vector<std::shared_ptr<Cell>> cells() const {
+        std::vector<std::shared_ptr<Cell>> out;
+        for (const auto& [path, cell] : shown) out.push_back(cell);
+        return out;
+    }
+    std::vector<IndexPath> paths() const {
+        std::vector<IndexPath> out;
+        for (const auto& [path, cell] : shown) out.push_back(path);
+        return out;
+    }
+    std::shared_ptr<Cell> cell(IndexPath path) const {
+        auto it = shown.find(path);
+        return it == shown.end() ? nullptr : it->second;
+    }
+    std::optional<IndexPath> pathOf(const Cell& cell) const {
+        for (const auto& [path, c] : shown) {
+            if (c.get() == &cell) return path;
+        }
+        return std::nullopt;
+    }
+    // Gives the cell of `path` (if it has one) back to `pool`.
+    void recycle(IndexPath path, ReusePool& pool) {
+        if (auto node = shown.extract(path)) pool.enqueue(node.mapped());
+    }
+    // Gives the cells of the rows no longer on show back to `pool`, then gets a cell from
+    // `make(path)` for each row on show that has none and adds it to `list`.
+    void refill(View& list, ReusePool& pool, const std::function<bool(IndexPath)>& onShow,
+                const std::function<std::shared_ptr<Cell>(IndexPath)>& make) {
+        for (const auto& path : paths()) {
+            if (!onShow(path)) recycle(path, pool);
+        }
+        for (int s = 0; s < static_cast<int>(counts.size()); ++s) {
+            for (int r = 0; r < counts[s]; ++r) {
+                const IndexPath path{s, r};
+                if (!onShow(path) || shown.contains(path)) continue;
+                auto cell = make(path);
+                if (!cell) throw std::logic_error("the data source gave no cell for a row");
+                list.addSubview(cell);
+                shown[path] = cell;
+            }
+        }
+    }
 };
 
 }  // namespace kit::ui

@@ -67,10 +67,6 @@ bool TabBarController::isTabBarVisible() const {
     return std::none_of(stack.begin(), stack.end(), [](const auto& vc) { return vc->hidesBottomBarWhenPushed; });
 }
 
-}  // namespace kit::ui
-
-namespace kit::ui {
-
 TabBarItem TabBarController::itemForTab(int index) const {
     if (index < 0 || index >= static_cast<int>(tabs_.size())) return {};
     const ViewController* vc = tabs_[index].get();

@@ -58,22 +58,17 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(cons
 }
 
 void TableView::queryCounts() {
-    counts_.clear();
+    rows_.counts.clear();
     if (auto ds = dataSource()) {
         const int sections = ds->numberOfSectionsInTableView(*this);
-        for (int s = 0; s < sections; ++s) counts_.push_back(std::max(0, ds->numberOfRowsInSection(*this, s)));
+        for (int s = 0; s < sections; ++s) rows_.counts.push_back(std::max(0, ds->numberOfRowsInSection(*this, s)));
     }
     countsValid_ = true;
 }
 
 bool TableView::contains(IndexPath path) {
     if (!countsValid_) queryCounts();
-    return path.section >= 0 && path.section < static_cast<int>(counts_.size()) && path.row >= 0 &&
-           path.row < counts_[path.section];
-}
-
-void TableView::recycle(IndexPath path) {
-    if (auto node = cells_.extract(path)) pool_.enqueue(node.mapped());
+    return rows_.contains(path);
 }
 
 void TableView::dropSupplementary(int section) {
@@ -83,7 +78,7 @@ void TableView::dropSupplementary(int section) {
 }
 
 void TableView::reloadData() {
-    while (!cells_.empty()) recycle(cells_.begin()->first);
+    for (auto path : rows_.paths()) rows_.recycle(path, pool_);
     while (!sectionHeaders_.empty()) dropSupplementary(sectionHeaders_.begin()->first);
     while (!sectionFooters_.empty()) dropSupplementary(sectionFooters_.begin()->first);
     selected_.reset();
@@ -93,11 +88,9 @@ void TableView::reloadData() {
 
 void TableView::reloadSections(const std::vector<int>& sections, TableViewRowAnimation) {
     for (int s : sections) {
-        std::vector<IndexPath> inSection;
-        for (const auto& [path, cell] : cells_) {
-            if (path.section == s) inSection.push_back(path);
+        for (auto path : rows_.paths()) {
+            if (path.section == s) rows_.recycle(path, pool_);
         }
-        for (auto path : inSection) recycle(path);
         dropSupplementary(s);
     }
     queryCounts();
@@ -105,7 +98,7 @@ void TableView::reloadSections(const std::vector<int>& sections, TableViewRowAni
 }
 
 void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation) {
-    for (auto path : paths) recycle(path);
+    for (auto path : paths) rows_.recycle(path, pool_);
     setNeedsLayout();
 }
 
@@ -129,17 +122,17 @@ void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, Tabl
         const int sections = ds->numberOfSectionsInTableView(*this);
         for (int s = 0; s < sections; ++s) after.push_back(std::max(0, ds->numberOfRowsInSection(*this, s)));
     }
-    if (after.size() != counts_.size()) throw std::logic_error("invalid update: the number of sections changed");
-    for (std::size_t s = 0; s < counts_.size(); ++s) {
+    if (after.size() != rows_.counts.size()) throw std::logic_error("invalid update: the number of sections changed");
+    for (std::size_t s = 0; s < rows_.counts.size(); ++s) {
         const auto removed = std::count_if(deleted.begin(), deleted.end(),
                                            [&](IndexPath p) { return p.section == static_cast<int>(s); });
-        if (after[s] != counts_[s] - removed) {
+        if (after[s] != rows_.counts[s] - removed) {
             throw std::logic_error("invalid update: section " + std::to_string(s) + " has " + std::to_string(after[s]) +
-                                   " rows after the update; it had " + std::to_string(counts_[s]) + " and " +
+                                   " rows after the update; it had " + std::to_string(rows_.counts[s]) + " and " +
                                    std::to_string(removed) + " were deleted");
         }
     }
-    counts_ = std::move(after);
+    rows_.counts = std::move(after);
 
     // The rows below a deleted one move up; their cells move with them.
     auto moved = [&](IndexPath p) {
@@ -148,66 +141,57 @@ void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, Tabl
         return IndexPath{p.section, p.row - static_cast<int>(above)};
     };
     std::map<IndexPath, std::shared_ptr<TableViewCell>> kept;
-    for (auto& [path, cell] : cells_) {
+    for (auto& [path, cell] : rows_.shown) {
         if (deleted.contains(path)) {
             pool_.enqueue(cell);
         } else {
             kept[moved(path)] = cell;
         }
     }
-    cells_ = std::move(kept);
+    rows_.shown = std::move(kept);
     if (selected_) selected_ = deleted.contains(*selected_) ? std::nullopt : std::optional(moved(*selected_));
     setNeedsLayout();
 }
 
 void TableView::selectRowAtIndexPath(std::optional<IndexPath> path, bool animated, TableViewScrollPosition position) {
     selected_ = path;
-    for (auto& [p, cell] : cells_) cell->setSelected(p == path, animated);
+    for (auto& [p, cell] : rows_.shown) cell->setSelected(p == path, animated);
     if (path && position != TableViewScrollPosition::None) scrollToRowAtIndexPath(*path, position, animated);
 }
 
 void TableView::deselectRowAtIndexPath(IndexPath path, bool animated) {
     if (selected_ != path) return;
     selected_.reset();
-    if (auto it = cells_.find(path); it != cells_.end()) it->second->setSelected(false, animated);
+    if (auto cell = rows_.cell(path)) cell->setSelected(false, animated);
 }
 
 int TableView::numberOfSections() {
     if (!countsValid_) queryCounts();
-    return static_cast<int>(counts_.size());
+    return static_cast<int>(rows_.counts.size());
 }
 
 int TableView::numberOfRowsInSection(int section) {
-    if (!countsValid_) queryCounts();
-    return section >= 0 && section < static_cast<int>(counts_.size()) ? counts_[section] : 0;
+    return section >= 0 && section < numberOfSections() ? rows_.counts[section] : 0;
 }
 
 std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() {
     layoutIfNeeded();
-    std::vector<std::shared_ptr<TableViewCell>> out;
-    for (auto& [path, cell] : cells_) out.push_back(cell);
-    return out;
+    return rows_.cells();
 }
 
 std::vector<IndexPath> TableView::indexPathsForVisibleRows() {
     layoutIfNeeded();
-    std::vector<IndexPath> out;
-    for (auto& [path, cell] : cells_) out.push_back(path);
-    return out;
+    return rows_.paths();
 }
 
 std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(IndexPath path) {
     layoutIfNeeded();
-    auto it = cells_.find(path);
-    return it == cells_.end() ? nullptr : it->second;
+    return rows_.cell(path);
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) {
     layoutIfNeeded();
-    for (auto& [path, c] : cells_) {
-        if (c.get() == &cell) return path;
-    }
-    return std::nullopt;
+    return rows_.pathOf(cell);
 }
 
 std::shared_ptr<View> TableView::headerViewForSection(int section) {
@@ -292,13 +276,13 @@ void TableView::layoutSubviews() {
         headerView_->setFrame({0, 0, w, headerView_->height()});
         y = headerView_->height();
     }
-    geometry_.assign(counts_.size(), {});
-    for (int s = 0; s < static_cast<int>(counts_.size()); ++s) {
+    geometry_.assign(rows_.counts.size(), {});
+    for (int s = 0; s < static_cast<int>(rows_.counts.size()); ++s) {
         auto& g = geometry_[s];
         g.headerTop = y;
         g.headerHeight = d ? d->heightForHeaderInSection(*this, s) : sectionHeaderHeight;
         y += g.headerHeight;
-        for (int r = 0; r < counts_[s]; ++r) {
+        for (int r = 0; r < rows_.counts[s]; ++r) {
             const double h = d ? d->heightForRowAtIndexPath(*this, {s, r}) : rowHeight;
             g.rows.push_back({0, y, w, h});
             y += h;
@@ -314,23 +298,11 @@ void TableView::layoutSubviews() {
     contentSize = {w, y};
 
     const Rect visible{contentOffset(), size()};
-    auto shown = [&](IndexPath p) { return contains(p) && visible.intersects(geometry_[p.section].rows[p.row]); };
-    std::vector<IndexPath> gone;
-    for (auto& [path, cell] : cells_) {
-        if (!shown(path)) gone.push_back(path);
-    }
-    for (auto path : gone) recycle(path);
-    for (int s = 0; s < static_cast<int>(counts_.size()) && ds; ++s) {
-        for (int r = 0; r < counts_[s]; ++r) {
-            const IndexPath path{s, r};
-            if (!shown(path) || cells_.contains(path)) continue;
-            auto cell = ds->cellForRowAtIndexPath(*this, path);
-            if (!cell) throw std::logic_error("the data source gave no cell for a row");
-            addSubview(cell);
-            cells_[path] = cell;
-        }
-    }
-    for (auto& [path, cell] : cells_) {
+    rows_.refill(
+        *this, pool_,
+        [&](IndexPath p) { return ds && contains(p) && visible.intersects(geometry_[p.section].rows[p.row]); },
+        [&](IndexPath p) { return ds->cellForRowAtIndexPath(*this, p); });
+    for (auto& [path, cell] : rows_.shown) {
         cell->setFrame(geometry_[path.section].rows[path.row]);
         cell->setSelected(selected_ == path);
         cell->layoutIfNeeded();

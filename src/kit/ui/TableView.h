@@ -138,7 +138,6 @@ private:
     };
     bool contains(IndexPath path);
     void queryCounts();
-    void recycle(IndexPath path);
     void dropSupplementary(int section);
 
     TableViewStyle style_;
@@ -147,10 +146,9 @@ private:
     std::shared_ptr<View> headerView_;
     std::shared_ptr<View> footerView_;
     ReusePool pool_;
-    std::vector<int> counts_;
+    ListCells<TableViewCell> rows_;
     bool countsValid_ = false;
     std::vector<SectionGeometry> geometry_;
-    std::map<IndexPath, std::shared_ptr<TableViewCell>> cells_;
     std::map<int, std::shared_ptr<View>> sectionHeaders_;
     std::map<int, std::shared_ptr<View>> sectionFooters_;
     std::optional<IndexPath> selected_;

@@ -67,14 +67,8 @@ inline std::string shanghaiZone() {
 
 // A time given in UTC.
 inline TimePoint utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    return TimePoint{} + std::chrono::seconds(::timegm(&tm));
+    namespace c = std::chrono;
+    return c::sys_days{c::year{year} / month / day} + c::hours{hour} + c::minutes{minute} + c::seconds{second};
 }
 
 }  // namespace kit::test

@@ -113,8 +113,9 @@ TEST(JsonTest, EqualsLiteralNeverMatchesAnAbsentValue) {
     EXPECT_FALSE(equalsLiteral(Json::array(), ""));
 }
 
-TEST(JsonTest, ParseJsonGivesNullForAnythingThatIsNotJson) {
-    for (const char* text : {"<html><body>error</body></html>", "", "{", "{\"a\":}", "nul", "[1,2"}) {
+TEST(JsonTest, ParseJsonGivesNullForAnythingThatIsNotAnObjectOrArray) {
+    for (const char* text : {"<html><body>error</body></html>", "", "{", "{\"a\":}", "nul", "[1,2",  // not JSON
+                             "1", "\"ok\"", "true", "null"}) {  // JSON, but no container at the top
         const Json v = parseJson(text);
         EXPECT_TRUE(v.is_null()) << text;
         EXPECT_FALSE(v.is_discarded()) << text;

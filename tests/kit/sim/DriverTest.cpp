@@ -1,7 +1,9 @@
 #include "SimFixture.h"
 
 #include "kit/ui/AlertController.h"
+#include "kit/net/Reachability.h"
 #include "kit/ui/ProgressOverlay.h"
+#include "kit/ui/RefreshControl.h"
 
 #include <sstream>
 
@@ -95,6 +97,43 @@ TEST_F(DriverTest, GoesBackAndChoosesTabs) {
     EXPECT_EQ(driver.execute("tab 1"), "");
     EXPECT_EQ(tabs->selectedIndex(), 1);
     EXPECT_EQ(driver.execute("tab 7"), "error: there is no tab 7");
+}
+
+TEST_F(DriverTest, PullsScrollsLoadsMoreAndSetsTheNetwork) {
+    screen->table->setRefreshHeader(std::make_shared<RefreshHeader>([this] { screen->log.push_back("pulled"); }));
+    screen->table->setRefreshFooter(std::make_shared<RefreshFooter>([this] { screen->log.push_back("more"); }));
+    EXPECT_EQ(driver.execute("pull"), "");
+    EXPECT_TRUE(screen->table->refreshHeader()->isRefreshing());
+    EXPECT_NE(driver.screen().render().find("table fruitTable [refreshing]"), std::string::npos);
+    EXPECT_EQ(driver.execute("more"), "");
+    EXPECT_EQ(screen->log, (std::vector<std::string>{"pulled", "more"}));
+
+    screen->fruit[0].assign(20, "李");
+    screen->table->reloadData();
+    EXPECT_EQ(driver.execute("scroll fruitTable 0 100"), "");
+    EXPECT_EQ(screen->table->contentOffset().y, 100);
+
+    EXPECT_EQ(driver.execute("network none"), "");
+    EXPECT_EQ(kit::net::Reachability::shared().status(), kit::net::ReachabilityStatus::NotReachable);
+    EXPECT_EQ(driver.execute("network wwan"), "");
+    EXPECT_EQ(kit::net::Reachability::shared().status(), kit::net::ReachabilityStatus::ReachableViaWWAN);
+    EXPECT_EQ(driver.execute("network wifi"), "");
+    EXPECT_EQ(driver.execute("network 5g"), "error: network wifi|wwan|none");
+}
+
+TEST_F(DriverTest, SaysWhatIsWrongWithACommand) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"type rememberSwitch abc", "error: 'rememberSwitch' is not a text field"},
+        {"switch phoneTF on", "error: 'phoneTF' is not a switch"},
+        {"scroll loginBtn 0 10", "error: 'loginBtn' is not a scroll view"},
+        {"scroll loginBtn 0 ten", "error: scroll HANDLE X Y"},
+        {"pick loginBtn 0 0", "error: 'loginBtn' is not a picker"},
+        {"pick nothing 0 0", "error: nothing called 'nothing' on the screen"},
+        {"switch loginBtn maybe", "error: switch HANDLE on|off"},
+        {"tab", "error: tab N (from 0, or the tab's title)"},
+        {"tap", "error: a handle is missing"},
+    };
+    for (const auto& [command, answer] : cases) EXPECT_EQ(driver.execute(command), answer) << command;
 }
 
 TEST_F(DriverTest, WaitMovesTheManualClock) {

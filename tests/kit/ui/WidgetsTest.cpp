@@ -188,6 +188,32 @@ TEST_F(WidgetsTest, GridFlowsItemsTwoToALineUnderItsHeader) {
     EXPECT_EQ(headersMade, 1);
 }
 
+TEST_F(WidgetsTest, GridReusesTheCellsOfItemsScrolledAway) {
+    struct Items : CollectionViewDataSource {
+        int numberOfItemsInSection(CollectionView&, int) override { return 10; }
+        std::shared_ptr<CollectionViewCell> cellForItemAtIndexPath(CollectionView& c, IndexPath p) override {
+            return c.dequeueReusableCellWithReuseIdentifier("cell", p);
+        }
+    };
+    CollectionViewFlowLayout layout;  // two items a line, five lines of 100
+    layout.itemSize = {175, 100};
+    layout.minimumLineSpacing = 0;
+    auto grid = std::make_shared<CollectionView>(Rect{0, 0, 375, 200}, layout);
+    auto items = std::make_shared<Items>();
+    int made = 0;
+    grid->registerCell("cell", [&] {
+        ++made;
+        return std::make_shared<CollectionViewCell>();
+    });
+    grid->setDataSource(items);
+    EXPECT_EQ(grid->indexPathsForVisibleItems(), (std::vector<IndexPath>{{0, 0}, {0, 1}, {0, 2}, {0, 3}}));
+    grid->drag({0, 300});
+    grid->layoutIfNeeded();
+    EXPECT_EQ(grid->indexPathsForVisibleItems(), (std::vector<IndexPath>{{0, 6}, {0, 7}, {0, 8}, {0, 9}}));
+    EXPECT_EQ(made, 4);
+    EXPECT_EQ(grid->subviews().size(), 4u);  // the cells given back left the grid
+}
+
 TEST_F(WidgetsTest, ImagePickerHandsTheChosenFileToItsDelegate) {
     struct Chooser : ImagePickerControllerDelegate {
         ImagePickerInfo info;

@@ -1,0 +1,104 @@
+#pragma once
+// Page-by-page loading of an orchard list (my trees, my fruit, friends' trees, adoption orders).
+// The pull-down header asks for page 1, whose rows replace the list; the load-more footer asks for
+// the page after the last one loaded and appends its rows. Each request shows "Loading..." over
+// the host view until it is answered or fails; the header or footer ends when the answer arrives or
+// the request fails, or, for lists that say so, as soon as the request is sent.
+//
+// `flag` is the last page loaded. It moves only when a page arrives (an empty page counts), so a
+// page that failed is asked for again, and nothing resets it while the rows stay: coming back to
+// the list and loading more asks for the page after the last one shown, never a page twice.
+#include "service/NetworkTool.h"
+
+#include "kit/foundation/Json.h"
+#include "kit/ui/ProgressOverlay.h"
+#include "kit/ui/RefreshControl.h"
+#include "kit/ui/TableView.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+template <class Row>
+class PagedList : public std::enable_shared_from_this<PagedList<Row>> {
+public:
+    // Sends the request of one page.
+    using Fetch = std::function<void(int page, NetworkTool::Callback, NetworkTool::Failure)>;
+    // Reads one element of the answer's result.list.
+    using Read = std::function<Row(const kit::Json& element)>;
+    enum class EndRefreshing { OnAnswer, OnSend };
+
+    std::vector<Row> rows;  // in the order the pages gave them
+    int flag = 0;           // the last page loaded
+    std::shared_ptr<kit::ui::ProgressOverlay> hud;  // the overlay shown last
+
+    // Puts the header and the footer on `table` and starts the header, which loads page 1.
+    // `host` carries the overlay; the table and the host are held weakly.
+    static std::shared_ptr<PagedList> install(const std::shared_ptr<kit::ui::TableView>& table,
+                                              const std::shared_ptr<kit::ui::View>& host, Fetch fetch, Read read,
+                                              EndRefreshing ending = EndRefreshing::OnAnswer) {
+        auto list = std::shared_ptr<PagedList>(new PagedList(table, host, std::move(fetch), std::move(read), ending));
+        std::weak_ptr<PagedList> weak = list;
+        table->setRefreshHeader(std::make_shared<kit::ui::RefreshHeader>([weak] {
+            if (auto self = weak.lock()) self->load(false);
+        }));
+        table->setRefreshFooter(std::make_shared<kit::ui::RefreshFooter>([weak] {
+            if (auto self = weak.lock()) self->load(true);
+        }));
+        table->refreshHeader()->beginRefreshing();
+        return list;
+    }
+
+    // Page 1 in place of the rows, or (`more`) the next page after them.
+    void load(bool more) {
+        auto table = table_.lock();
+        auto host = host_.lock();
+        if (!table || !host) return;
+        const int page = more ? flag + 1 : 1;
+        auto overlay = hud = kit::ui::ProgressOverlay::show(*host, "Loading...");
+        std::weak_ptr<PagedList> weak = this->weak_from_this();
+        fetch_(
+            page,
+            [weak, overlay, more, page](const kit::Json& answer) {
+                overlay->hide(true);
+                if (auto self = weak.lock()) self->arrived(answer, more, page);
+            },
+            [weak, overlay, more] {
+                overlay->hide(true);
+                if (auto self = weak.lock()) self->endRefreshing(more);
+            });
+        if (ending_ == EndRefreshing::OnSend) endRefreshing(more);
+    }
+
+private:
+    PagedList(const std::shared_ptr<kit::ui::TableView>& table, const std::shared_ptr<kit::ui::View>& host, Fetch fetch,
+              Read read, EndRefreshing ending)
+        : table_(table), host_(host), fetch_(std::move(fetch)), read_(std::move(read)), ending_(ending) {}
+
+    void arrived(const kit::Json& answer, bool more, int page) {
+        if (!more) rows.clear();
+        const kit::Json& list = kit::member(kit::member(answer, "result"), "list");
+        if (list.is_array()) {
+            for (const auto& element : list) rows.push_back(read_(element));
+        }
+        flag = page;
+        if (auto table = table_.lock()) table->reloadData();
+        endRefreshing(more);
+    }
+
+    void endRefreshing(bool more) {
+        auto table = table_.lock();
+        if (!table) return;
+        if (more) {
+            table->refreshFooter()->endRefreshing();
+        } else {
+            table->refreshHeader()->endRefreshing();
+        }
+    }
+
+    std::weak_ptr<kit::ui::TableView> table_;
+    std::weak_ptr<kit::ui::View> host_;
+    Fetch fetch_;
+    Read read_;
+    EndRefreshing ending_;
+};
