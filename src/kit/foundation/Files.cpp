@@ -52,7 +52,10 @@ bool writeFileAtomically(const fs::path& file, const Bytes& content, mode_t mode
 
     // mkostemp creates the file with mode 0600 (and O_EXCL), so it is never readable by others,
     // even before the fchmod below sets the mode asked for.
-    std::string temp = (dir / ("." + file.filename().string() + ".XXXXXX")).string();
+    std::string name = file.filename().string();
+    name.insert(0, 1, '.');
+    name += ".XXXXXX";
+    std::string temp = (dir / name).string();
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return fail(describe("cannot create a temporary file in " + dir.string(), errno));
     auto abandon = [&](const std::string& what) {

@@ -155,7 +155,10 @@ void View::animate(double duration, const std::function<void()>& changes, std::f
         RunLoop::main().post(std::move(completion));
         return;
     }
-    std::erase_if(animationCompletions, [](const auto& t) { return t.expired() || !t.lock()->isValid(); });
+    std::erase_if(animationCompletions, [](const std::weak_ptr<Timer>& weak) {
+        auto timer = weak.lock();
+        return !timer || !timer->isValid();
+    });
     animationCompletions.push_back(RunLoop::main().postAfter(duration, std::move(completion)));
 }
 
