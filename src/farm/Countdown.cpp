@@ -4,6 +4,7 @@
 
 #include "kit/foundation/DateFormat.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace countdown {
@@ -19,11 +20,17 @@ std::optional<long> secondsUntil(const std::string& localDateTime) {
     const auto now = kit::parseDate(Time::getTime(), kDateTimePattern);
     const auto target = kit::parseDate(localDateTime, kDateTimePattern);
     if (!now || !target) return std::nullopt;
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(*target - *now).count());
+    using std::chrono::floor, std::chrono::seconds;
+    return static_cast<long>(floor<seconds>(target->time_since_epoch()).count() -
+                             floor<seconds>(now->time_since_epoch()).count());
 }
 
 std::string localDateTime(long long epochSeconds) {
-    return kit::formatDate(kit::TimePoint{} + std::chrono::seconds(epochSeconds), kDateTimePattern);
+    // A clock moment holds a few centuries from 1970 on: an earlier moment is taken as 1970 (passed
+    // all the same), a later one as the farthest the clock holds, rather than overflowing.
+    constexpr long long limit = std::chrono::floor<std::chrono::seconds>(kit::TimePoint::duration::max()).count();
+    return kit::formatDate(kit::TimePoint{} + std::chrono::seconds(std::clamp(epochSeconds, 0LL, limit)),
+                           kDateTimePattern);
 }
 
 std::string hoursMinutesSeconds(long seconds) {

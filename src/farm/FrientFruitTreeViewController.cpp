@@ -1,22 +1,12 @@
 #include "farm/FrientFruitTreeViewController.h"
 
-#include "farm/MyFruitTreeDetailViewController.h"
-#include "farm/MyTreeDetailModel.h"
+#include "farm/OrchardList.h"
 
-#include "common/TipAlert.h"
 #include "service/NetworkTool.h"
-
-#include "kit/ui/NavigationController.h"
 
 void FrientFruitTreeViewController::viewDidLoad() {
     title = "他人果树";
-    tv = std::make_shared<kit::ui::TableView>(view()->bounds(), kit::ui::TableViewStyle::Plain);
-    tv->outletName = "tv";
-    tv->rowHeight = 140;
-    tv->setDataSource(kit::ui::weakFrom(this));
-    tv->setDelegate(kit::ui::weakFrom(this));
-    tv->registerCell("cell", [] { return std::make_shared<OtherFruitFoodCell>(); });
-    view()->addSubview(tv);
+    tv = orchard_list::addTable<OtherFruitFoodCell>(*view(), "tv", 140, kit::ui::weakFrom(this));
     pages = PagedList<OtherFruitFoodModel>::install(
         tv, view(),
         [weak = kit::ui::weakFrom(this)](int page, NetworkTool::Callback done, NetworkTool::Failure failed) {
@@ -31,34 +21,16 @@ std::shared_ptr<kit::ui::TableViewCell> FrientFruitTreeViewController::cellForRo
                                                                                             kit::ui::IndexPath path) {
     auto cell = std::static_pointer_cast<OtherFruitFoodCell>(table.dequeueReusableCellWithIdentifier("cell", path));
     cell->setModel(pages->rows.at(path.row));
-    cell->pickBtn->tag = path.row;
-    cell->pickBtn->removeTargets(kit::ui::ControlEvent::TouchUpInside);
-    cell->pickBtn->addTarget([weak = kit::ui::weakFrom(this)](kit::ui::Control& sender) {
-        if (auto self = weak.lock()) self->picktouBtn(static_cast<kit::ui::Button&>(sender));
-    });
+    orchard_list::connectRowButton(*cell->pickBtn, path.row, kit::ui::weakFrom(this),
+                                   &FrientFruitTreeViewController::picktouBtn);
     return cell;
 }
 
 void FrientFruitTreeViewController::picktouBtn(kit::ui::Button& sender) {
-    if (sender.tag < 0 || static_cast<std::size_t>(sender.tag) >= pages->rows.size()) return;
-    auto overlay = pages->hud = kit::ui::ProgressOverlay::show(*view(), "Loading...");
-    NetworkTool::getOtherFruittreeWithOpenid(
-        openid, kit::textOf(pages->rows[sender.tag].orderid),
-        [weak = kit::ui::weakFrom(this), overlay](const kit::Json& answer) {
-            overlay->hide(true);
-            auto self = weak.lock();
-            if (!self) return;
-            const auto read = TreeAnswer::read(answer);
-            if (!read.tree) {
-                presentTipAlert(*self, read.message);
-                return;
-            }
-            // A friend's tree never shows a guard dog: the dog's fields stay, its mark does not.
-            auto tree = std::make_shared<MyTreeDetailModel>(*read.tree);
-            tree->dog = nullptr;
-            auto page = std::make_shared<MyFruitTreeDetailViewController>();
-            page->model = std::move(tree);
-            if (auto navigation = self->navigationController()) navigation->pushViewController(page, true);
-        },
-        [overlay] { overlay->hide(true); });
+    const OtherFruitFoodModel* row = pages->rowAt(sender.tag);
+    if (!row) return;
+    const auto fetch = [orderid = kit::textOf(row->orderid), openid = openid](auto done, auto failed) {
+        NetworkTool::getOtherFruittreeWithOpenid(openid, orderid, std::move(done), std::move(failed));
+    };
+    pages->hud = orchard_list::openTree(*this, fetch, orchard_list::GuardDog::Hide);
 }

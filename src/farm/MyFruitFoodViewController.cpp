@@ -1,5 +1,7 @@
 #include "farm/MyFruitFoodViewController.h"
 
+#include "farm/OrchardList.h"
+
 #include "account/UserModel.h"
 #include "common/CustomColors.h"
 #include "common/TipAlert.h"
@@ -21,13 +23,7 @@ using kit::ui::Rect;
 MyFruitFoodView::MyFruitFoodView(const Rect& frame) : View(frame) { backgroundColor = kit::ui::Color::white(); }
 
 void MyFruitFoodView::getTableView() {
-    tv = std::make_shared<kit::ui::TableView>(bounds(), kit::ui::TableViewStyle::Plain);
-    tv->outletName = "tv";
-    tv->rowHeight = 140;
-    tv->setDataSource(kit::ui::weakFrom(this));
-    tv->setDelegate(kit::ui::weakFrom(this));
-    tv->registerCell("cell", [] { return std::make_shared<MyFruitFoodCell>(); });
-    addSubview(tv);
+    tv = orchard_list::addTable<MyFruitFoodCell>(*this, "tv", 140, kit::ui::weakFrom(this));
     pages = PagedList<FruitFoodModel>::install(
         tv, kit::ui::sharedFrom(this),
         [weak = kit::ui::weakFrom(this)](int page, NetworkTool::Callback done, NetworkTool::Failure failed) {
@@ -42,18 +38,15 @@ std::shared_ptr<kit::ui::TableViewCell> MyFruitFoodView::cellForRowAtIndexPath(k
                                                                               kit::ui::IndexPath path) {
     auto cell = std::static_pointer_cast<MyFruitFoodCell>(table.dequeueReusableCellWithIdentifier("cell", path));
     cell->setModel(pages->rows.at(path.row));
-    cell->tradingBtn->tag = path.row;
-    cell->tradingBtn->removeTargets(kit::ui::ControlEvent::TouchUpInside);
-    cell->tradingBtn->addTarget([weak = kit::ui::weakFrom(this)](kit::ui::Control& sender) {
-        if (auto self = weak.lock()) self->tradBtn(static_cast<Button&>(sender));
-    });
+    orchard_list::connectRowButton(*cell->tradingBtn, path.row, kit::ui::weakFrom(this), &MyFruitFoodView::tradBtn);
     return cell;
 }
 
 void MyFruitFoodView::tradBtn(Button& sender) {
     auto screen = delegate.lock();
-    if (!screen || sender.tag < 0 || static_cast<std::size_t>(sender.tag) >= pages->rows.size()) return;
-    const kit::Json orderid = pages->rows[sender.tag].orderid;
+    const FruitFoodModel* row = pages->rowAt(sender.tag);
+    if (!screen || !row) return;
+    const kit::Json orderid = row->orderid;
     auto alert = kit::ui::AlertController::alertControllerWithTitle("提示", "请输入交易的果实数",
                                                                      kit::ui::AlertControllerStyle::Alert);
     alert->addTextFieldWithConfigurationHandler([](kit::ui::TextField& field) { field.placeholder = "请输入交易的果实数"; });
@@ -65,7 +58,7 @@ void MyFruitFoodView::tradBtn(Button& sender) {
         if (self && shown) self->trade(orderid, shown->textFields().at(0)->text);
     }));
     alert->addAction(AlertAction::actionWithTitle("取消", AlertActionStyle::Cancel, [weak](AlertAction&) {
-        if (auto self = weak.lock()) self->tv->endEditing(true);
+        if (auto self = weak.lock()) self->endEditing(true);
     }));
     screen->presentViewController(alert, true);
 }

@@ -62,9 +62,10 @@ void MyTreeListCell::setModel(const MyTreeModel& record) {
     fruitImage->setImageWithURL(textOf(model.thumb), "placeholder");
     nameLabel->text = textOf(model.title);
     sumTreeLabel->text = textOf(model.total) + "棵";
-    const int low = kit::intValue(model.seedmoney1);
-    const int high = kit::intValue(model.seedmoney2);
-    const int total = kit::intValue(model.total);
+    // Wide enough that no figure of the service overflows.
+    const long long low = kit::intValue(model.seedmoney1);
+    const long long high = kit::intValue(model.seedmoney2);
+    const long long total = kit::intValue(model.total);
     outputLabel->text = std::to_string(low * 10) + "% ~ " + std::to_string(high * 10) + "%";
     allOutputLabel->text = std::to_string(low * total) + "~" + std::to_string(high * total);
     const auto display = model.display();
@@ -94,6 +95,9 @@ void OtherFruitFoodCell::setModel(const OtherFruitFoodModel& record) {
     thumbIV->setImageWithURL(textOf(model.thumb), "placeholder");
     titleLabel->text = "果树名称:" + textOf(model.title);
     totalLabel->text = "总种植数:" + textOf(model.total) + "棵";
+    // Until the first tick a reused cell shows no countdown rather than its former row's.
+    timeLabel->text.clear();
+    statusLabel->text.clear();
     stopCountdown();
     mytimer = kit::RunLoop::main().addTimer(1.0, true, [weak = kit::ui::weakFrom(this)](kit::Timer&) {
         if (auto self = weak.lock()) self->timerFireMethod();

@@ -32,8 +32,9 @@ public:
 };
 
 // A row of friends' trees (140 high) with a live countdown to the tree's ripening: one repeating
-// 1-second timer per cell, started by setModel (the first tick comes a second later) and stopped
-// when the time is reached, when the cell is given another row or when the cell goes.
+// 1-second timer per cell, started by setModel (the first tick comes a second later; until then
+// the countdown texts are empty) and stopped when the time is reached, when the cell is given
+// another row or when the cell goes.
 class OtherFruitFoodCell : public kit::ui::TableViewCell {
 public:
     OtherFruitFoodCell();

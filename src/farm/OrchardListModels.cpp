@@ -1,11 +1,11 @@
 #include "farm/OrchardListModels.h"
 
+using kit::copyMembers;
 using kit::equalsLiteral;
-using kit::member;
 
 namespace {
 
-const kit::Json& firstGoods(const kit::Json& element) { return kit::element(member(element, "goods"), 0); }
+const kit::Json& firstGoods(const kit::Json& element) { return kit::element(kit::member(element, "goods"), 0); }
 
 }  // namespace
 
@@ -29,46 +29,47 @@ std::optional<std::string> MyTreeModel::deletionDd() const {
 }
 
 MyTreeModel MyTreeModel::fromJson(const kit::Json& element) {
-    const kit::Json& goods = firstGoods(element);
     MyTreeModel m;
-    m.thumb = member(goods, "thumb");
-    m.title = member(goods, "title");
-    m.isseeding = member(element, "isseeding");
-    m.iskw = member(element, "iskw");
-    m.isgrowned = member(element, "isgrowned");
-    m.isseedover = member(element, "isseedover");
-    m.total = member(goods, "total");
-    m.seedmoney1 = member(goods, "seedmoney1");
-    m.seedmoney2 = member(goods, "seedmoney2");
-    m.fid = member(element, "id");
+    copyMembers(m, element,
+                {{&MyTreeModel::isseeding, "isseeding"},
+                 {&MyTreeModel::iskw, "iskw"},
+                 {&MyTreeModel::isgrowned, "isgrowned"},
+                 {&MyTreeModel::isseedover, "isseedover"},
+                 {&MyTreeModel::fid, "id"}});
+    copyMembers(m, firstGoods(element),
+                {{&MyTreeModel::thumb, "thumb"},
+                 {&MyTreeModel::title, "title"},
+                 {&MyTreeModel::total, "total"},
+                 {&MyTreeModel::seedmoney1, "seedmoney1"},
+                 {&MyTreeModel::seedmoney2, "seedmoney2"}});
     return m;
 }
 
 OtherFruitFoodModel OtherFruitFoodModel::fromJson(const kit::Json& element) {
-    const kit::Json& goods = firstGoods(element);
     OtherFruitFoodModel m;
-    m.orderid = member(element, "id");
-    m.userinfo = member(element, "userinfo");
-    m.thumb = member(goods, "thumb");
-    m.title = member(goods, "title");
-    m.total = member(goods, "total");
-    m.seedmoney1 = member(element, "seedmoney1");
-    m.seedmoney2 = member(element, "seedmoney2");
-    m.acttime = member(element, "acttime");
+    copyMembers(m, element,
+                {{&OtherFruitFoodModel::orderid, "id"},
+                 {&OtherFruitFoodModel::userinfo, "userinfo"},
+                 {&OtherFruitFoodModel::seedmoney1, "seedmoney1"},
+                 {&OtherFruitFoodModel::seedmoney2, "seedmoney2"},
+                 {&OtherFruitFoodModel::acttime, "acttime"}});
+    copyMembers(m, firstGoods(element),
+                {{&OtherFruitFoodModel::thumb, "thumb"},
+                 {&OtherFruitFoodModel::title, "title"},
+                 {&OtherFruitFoodModel::total, "total"}});
     return m;
 }
 
 FruitFoodModel FruitFoodModel::fromJson(const kit::Json& element) {
-    const kit::Json& goods = firstGoods(element);
     FruitFoodModel m;
-    m.ordersn = member(element, "ordersn");
-    m.goodsprice = member(element, "goodsprice");
-    m.orderid = member(element, "id");
-    m.seedmoney1 = member(element, "seedmoney1");
-    m.seedmoney2 = member(element, "seedmoney2");
-    m.isseedover = member(element, "isseedover");
-    m.thumb = member(goods, "thumb");
-    m.title = member(goods, "title");
-    m.total = member(goods, "total");
+    copyMembers(m, element,
+                {{&FruitFoodModel::ordersn, "ordersn"},
+                 {&FruitFoodModel::goodsprice, "goodsprice"},
+                 {&FruitFoodModel::orderid, "id"},
+                 {&FruitFoodModel::seedmoney1, "seedmoney1"},
+                 {&FruitFoodModel::seedmoney2, "seedmoney2"},
+                 {&FruitFoodModel::isseedover, "isseedover"}});
+    copyMembers(m, firstGoods(element),
+                {{&FruitFoodModel::thumb, "thumb"}, {&FruitFoodModel::title, "title"}, {&FruitFoodModel::total, "total"}});
     return m;
 }

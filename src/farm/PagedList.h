@@ -49,6 +49,9 @@ public:
         return list;
     }
 
+    // The row at `index`, or null when there is none (a tag from a cell a reload has outdated).
+    Row* rowAt(int index) { return index >= 0 && static_cast<std::size_t>(index) < rows.size() ? &rows[index] : nullptr; }
+
     // Page 1 in place of the rows, or (`more`) the next page after them.
     void load(bool more) {
         auto table = table_.lock();

@@ -1,17 +1,13 @@
 #include "farm/UsertillageOrderViewController.h"
 
+#include "farm/OrchardList.h"
+
 #include "account/UserModel.h"
 #include "service/NetworkTool.h"
 
 void UsertillageOrderViewController::viewDidLoad() {
     title = "认耕订单";
-    myTV = std::make_shared<kit::ui::TableView>(view()->bounds(), kit::ui::TableViewStyle::Plain);
-    myTV->outletName = "myTV";
-    myTV->rowHeight = 191;
-    myTV->setDataSource(kit::ui::weakFrom(this));
-    myTV->setDelegate(kit::ui::weakFrom(this));
-    myTV->registerCell("cell", [] { return std::make_shared<UsertillageOrderCell>(); });
-    view()->addSubview(myTV);
+    myTV = orchard_list::addTable<UsertillageOrderCell>(*view(), "myTV", 191, kit::ui::weakFrom(this));
     pages = PagedList<UsertillageorderModel>::install(
         myTV, view(),
         [](int page, NetworkTool::Callback done, NetworkTool::Failure failed) {

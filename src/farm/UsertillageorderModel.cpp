@@ -1,15 +1,10 @@
 #include "farm/UsertillageorderModel.h"
 
 UsertillageorderModel UsertillageorderModel::fromJson(const kit::Json& element) {
-    using kit::member;
-    const kit::Json& goods = kit::element(member(element, "goods"), 0);
-    UsertillageorderModel m;
-    m.ordersn = member(element, "ordersn");
-    m.statusstr = member(element, "statusstr");
-    m.thumb = member(goods, "thumb");
-    m.title = member(goods, "title");
-    m.price = member(goods, "price");
-    m.total = member(goods, "total");
-    m.iscomment = member(element, "iscomment");
+    using M = UsertillageorderModel;
+    M m;
+    kit::copyMembers(m, element, {{&M::ordersn, "ordersn"}, {&M::statusstr, "statusstr"}, {&M::iscomment, "iscomment"}});
+    kit::copyMembers(m, kit::element(kit::member(element, "goods"), 0),
+                     {{&M::thumb, "thumb"}, {&M::title, "title"}, {&M::price, "price"}, {&M::total, "total"}});
     return m;
 }

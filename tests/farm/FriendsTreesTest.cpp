@@ -80,6 +80,35 @@ TEST_F(FriendsTreesTest, ReusedCellCountsToItsNewRowOnly) {
     for (int tick = 0; tick < 3; ++tick) advance(1.0);
     EXPECT_EQ(cell->timeLabel->text, "距成熟还有: 0小时59分57秒");
     EXPECT_EQ(cell->statusLabel->text, "当前状态:即将成熟");
+
+    // Until its first tick a reused cell shows no countdown, never its former row's.
+    cell->setModel(ripeningAt("2024-05-19 09:00:00"));
+    EXPECT_EQ(cell->timeLabel->text, "");
+    EXPECT_EQ(cell->statusLabel->text, "");
+    advance(1.0);
+    EXPECT_EQ(cell->statusLabel->text, "当前状态:已成熟");
+    cell->setModel(ripeningAt("2024-05-20 11:00:00"));
+    EXPECT_EQ(cell->timeLabel->text, "");
+    EXPECT_EQ(cell->statusLabel->text, "");
+}
+
+TEST_F(FriendsTreesTest, RipeningTimesBeyondTheClocksRange) {
+    struct Case {
+        const char* acttime;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"99999999999", "当前状态:即将成熟"},  // year 5138: far away, not ripe
+        {"9223372036854775807", "当前状态:即将成熟"},
+        {"-99999999999", "当前状态:已成熟"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.acttime);
+        cell = std::make_shared<OtherFruitFoodCell>();
+        cell->setModel(OtherFruitFoodModel::fromJson({{"id", "9"}, {"acttime", c.acttime}}));
+        advance(1.0);
+        EXPECT_EQ(cell->statusLabel->text, c.status);
+    }
 }
 
 TEST_F(FriendsTreesTest, RowsShowTheOwnerAndTheGoods) {
@@ -94,6 +123,22 @@ TEST_F(FriendsTreesTest, RowsShowTheOwnerAndTheGoods) {
     for (const char* shown : {"所属用户:张三", "果树名称:苹果树", "总种植数:3棵", "距成熟还有: 0小时59分59秒", "当前状态:即将成熟"}) {
         EXPECT_NE(text.find(shown), std::string::npos) << shown;
     }
+}
+
+TEST_F(FriendsTreesTest, LeavingTheListEndsItsCountdowns) {
+    service.on(kListRoute).reply({{"result", {{"list", Json::array({{{"id", "9"}, {"acttime", acttime("2024-05-20 11:00:00")}}})}}}});
+    auto screen = std::make_shared<FrientFruitTreeViewController>();
+    screen->openid = "o-me";
+    showList(screen);
+    const auto timer = std::static_pointer_cast<OtherFruitFoodCell>(screen->tv->visibleCells().at(0))->mytimer;
+    advance(1.0);
+    ASSERT_TRUE(timer && timer->isValid());
+    std::weak_ptr<FrientFruitTreeViewController> gone = screen;
+    screen.reset();
+    command("back");
+    screenText();  // the terminal's picture lets go of the list's views
+    EXPECT_TRUE(gone.expired());  // with its cells
+    EXPECT_FALSE(timer->isValid());
 }
 
 TEST_F(FriendsTreesTest, OpensTheFriendsTreeWithoutItsGuardDog) {

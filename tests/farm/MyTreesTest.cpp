@@ -81,13 +81,17 @@ TEST_F(MyTreesTest, EachStateShowsItsTextsAndActs) {
 }
 
 TEST_F(MyTreesTest, YieldLabelsMultiplyByTenAndByTheTrees) {
-    show(Json::array({tree("1", "1", "0", "0", "0"), {{"id", "2"}, {"goods", Json::array()}}}));
+    Json large = tree("3", "1", "0", "0", "0");
+    large["goods"][0].update({{"seedmoney1", "300000000"}, {"seedmoney2", 0}, {"total", "10"}});
+    show(Json::array({tree("1", "1", "0", "0", "0"), {{"id", "2"}, {"goods", Json::array()}}, large}));
     EXPECT_EQ(cell(0)->outputLabel->text, "30% ~ 50%");
     EXPECT_EQ(cell(0)->allOutputLabel->text, "6~10");
     EXPECT_EQ(cell(0)->sumTreeLabel->text, "2棵");
     EXPECT_EQ(cell(0)->nameLabel->text, "苹果树");
     EXPECT_EQ(cell(1)->outputLabel->text, "0% ~ 0%");  // no goods: empty goods fields
     EXPECT_EQ(cell(1)->nameLabel->text, "");
+    EXPECT_EQ(cell(2)->outputLabel->text, "3000000000% ~ 0%");  // beyond 32 bits, not wrapped
+    EXPECT_EQ(cell(2)->allOutputLabel->text, "3000000000~0");
 }
 
 TEST_F(MyTreesTest, DeletionRemovesTheRowOnlyWhenAccepted) {
@@ -118,6 +122,16 @@ TEST_F(MyTreesTest, RefusedTreeShowsTheMessageAndStays) {
     EXPECT_EQ(visibleScreen(), screen);
     EXPECT_EQ(screenText().find("overlay"), std::string::npos);
     EXPECT_FALSE(log.contains("o-me"));
+}
+
+TEST_F(MyTreesTest, FailedTreeFetchEndsItsWaiting) {
+    show(Json::array({tree("1", "1", "0", "0", "0")}));
+    service.on(kTreeRoute).replyStatus(500);
+    tap("conserveBTN@0");
+    EXPECT_FALSE(alert());
+    EXPECT_EQ(visibleScreen(), screen);
+    EXPECT_EQ(screenText().find("overlay"), std::string::npos);
+    ASSERT_TRUE(findView("conserveBTN@0"));
 }
 
 }  // namespace
