@@ -1,7 +1,9 @@
 #pragma once
 // The fixture of the application's start-up tests: a screen harness that starts the application
 // as the phone does.
+#include "account/UserModel.h"
 #include "app/AppDelegate.h"
+#include "app/MainViewController.h"
 #include "support/ScreenHarness.h"
 
 #include "kit/foundation/UserDefaults.h"
@@ -18,5 +20,17 @@ protected:
         kit::net::Reachability::shared().setStatusHandler(nullptr);
         kit::ui::Application::shared().launch(std::make_shared<AppDelegate>());
         settle();
+    }
+
+    // A later start with a logged-in user whose record carries `openid`: the tab frame.
+    std::shared_ptr<MainViewController> launchLoggedIn(const std::string& openid = "oid-1") {
+        auto& defaults = kit::UserDefaults::standard();
+        defaults.setBool("firstLaunch", true);
+        UserModel user;
+        user.openid = openid;
+        defaults.setData("usermodel", user.encode());
+        defaults.synchronize();
+        launch();
+        return topScreenAs<MainViewController>();
     }
 };

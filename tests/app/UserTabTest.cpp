@@ -10,14 +10,7 @@ namespace {
 class UserTabTest : public AppTest {
 protected:
     void SetUp() override {
-        auto& defaults = kit::UserDefaults::standard();
-        defaults.setBool("firstLaunch", true);
-        UserModel user;
-        user.openid = "oid-1";
-        defaults.setData("usermodel", user.encode());
-        defaults.synchronize();
-        launch();
-        frame = topScreenAs<MainViewController>();
+        frame = launchLoggedIn();
         ASSERT_TRUE(frame);
     }
     std::shared_ptr<MainViewController> frame;
