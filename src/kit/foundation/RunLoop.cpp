@@ -9,8 +9,10 @@ void Timer::invalidate() { valid_ = false; }
 RunLoop::RunLoop() : clock_(std::make_shared<SystemClock>()) {}
 
 RunLoop& RunLoop::main() {
-    static RunLoop loop;
-    return loop;
+    // Never destroyed: worker threads may still be handing their last result over while the
+    // process exits.
+    static RunLoop* loop = new RunLoop;
+    return *loop;
 }
 
 void RunLoop::setClock(std::shared_ptr<Clock> clock) {
@@ -62,11 +64,11 @@ void RunLoop::beginExternalWork() {
 }
 
 void RunLoop::endExternalWork() {
-    {
-        std::lock_guard lock(mutex_);
-        --external_;
-        ++wakeups_;
-    }
+    // Notified under the lock: a waiter that sees the work end may return and let its caller go
+    // on at once, so the worker must be done with the loop by then.
+    std::lock_guard lock(mutex_);
+    --external_;
+    ++wakeups_;
     wake_.notify_all();
 }
 
