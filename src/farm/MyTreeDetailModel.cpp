@@ -21,20 +21,6 @@ constexpr std::array<std::pair<std::string_view, Field>, 8> kStageImages{{
     {"seedimg08", &MyTreeDetailModel::seedimg08},
 }};
 
-// Members of the tree object copied into the fields of the same names.
-constexpr std::array<std::pair<std::string_view, Field>, 10> kTreeMembers{{
-    {"openid", &MyTreeDetailModel::openid},
-    {"par", &MyTreeDetailModel::par},
-    {"seedmoney3", &MyTreeDetailModel::seedmoney3},
-    {"seedmoney4", &MyTreeDetailModel::seedmoney4},
-    {"times_d", &MyTreeDetailModel::times_d},
-    {"times_m", &MyTreeDetailModel::times_m},
-    {"times_his", &MyTreeDetailModel::times_his},
-    {"times_y", &MyTreeDetailModel::times_y},
-    {"seedimg", &MyTreeDetailModel::seedimg},
-    {"grownname", &MyTreeDetailModel::grownname},
-}};
-
 void readGuardDog(MyTreeDetailModel& m, const kit::Json& tree) {
     const kit::Json& dog = kit::member(tree, "dog");
     if (dog.is_object()) {
@@ -75,7 +61,11 @@ const kit::Json* MyTreeDetailModel::currentStageImage() const {
 
 MyTreeDetailModel MyTreeDetailModel::fromTree(const kit::Json& tree) {
     MyTreeDetailModel m;
-    for (const auto& [key, field] : kTreeMembers) m.*field = kit::member(tree, key);
+    using M = MyTreeDetailModel;
+    kit::copyMembers(m, tree, {{&M::openid, "openid"}, {&M::par, "par"}, {&M::seedmoney3, "seedmoney3"},
+                               {&M::seedmoney4, "seedmoney4"}, {&M::times_d, "times_d"}, {&M::times_m, "times_m"},
+                               {&M::times_his, "times_his"}, {&M::times_y, "times_y"}, {&M::seedimg, "seedimg"},
+                               {&M::grownname, "grownname"}});
     readGuardDog(m, tree);
 
     const kit::Json& order = kit::member(tree, "order");
