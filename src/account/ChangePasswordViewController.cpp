@@ -1,7 +1,7 @@
 #include "account/ChangePasswordViewController.h"
 
-#include "account/ConfirmedTip.h"
-#include "account/Outlets.h"
+#include "common/ConfirmedTip.h"
+#include "common/Outlets.h"
 #include "account/PassWordUtils.h"
 #include "common/TipAlert.h"
 #include "kit/foundation/Json.h"

@@ -1,7 +1,7 @@
 #include "account/ForGetPasswordViewController.h"
 
 #include "account/AccountSteps.h"
-#include "account/Outlets.h"
+#include "common/Outlets.h"
 #include "account/ResetpasswordViewController.h"
 #include "common/CustomColors.h"
 #include "kit/ui/Window.h"

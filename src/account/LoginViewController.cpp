@@ -2,12 +2,12 @@
 
 #include "account/AccountSteps.h"
 #include "account/ForGetPasswordViewController.h"
-#include "account/Outlets.h"
+#include "common/Outlets.h"
 #include "account/PassWordUtils.h"
-#include "account/RootPresentation.h"
+#include "common/RootPresentation.h"
+#include "common/Screens.h"
 #include "account/UserInfoViewController.h"
 #include "account/UserModel.h"
-#include "app/MainViewController.h"
 #include "common/CustomColors.h"
 #include "common/TipAlert.h"
 #include "kit/foundation/Json.h"
@@ -168,7 +168,7 @@ void LoginViewController::loginAnswered(const nlohmann::json& answer, const Logi
         // Without a user record in the answer nobody is logged in: nothing is stored or shown.
         if (auto user = UserModel::fromJson(kit::member(kit::member(answer, "result"), "userinfo"))) {
             user->store();
-            presentAsRoot(*this, std::make_shared<MainViewController>());
+            presentAsRoot(*this, screens::makeTabFrame());
         }
         break;
     case 108:

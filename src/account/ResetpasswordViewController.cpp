@@ -1,10 +1,10 @@
 #include "account/ResetpasswordViewController.h"
 
 #include "account/AccountSteps.h"
-#include "account/ConfirmedTip.h"
+#include "common/ConfirmedTip.h"
 #include "account/LoginViewController.h"
-#include "account/Outlets.h"
-#include "account/RootPresentation.h"
+#include "common/Outlets.h"
+#include "common/RootPresentation.h"
 #include "common/CustomColors.h"
 #include "kit/foundation/Json.h"
 #include "kit/ui/Window.h"

@@ -1,12 +1,12 @@
 #include "account/UserInfoViewController.h"
 
 #include "account/AccountSteps.h"
-#include "account/ConfirmedTip.h"
-#include "account/Outlets.h"
+#include "common/ConfirmedTip.h"
+#include "common/Outlets.h"
 #include "account/PassWordUtils.h"
-#include "account/RootPresentation.h"
+#include "common/RootPresentation.h"
+#include "common/Screens.h"
 #include "account/UserModel.h"
-#include "app/MainViewController.h"
 #include "kit/foundation/Json.h"
 #include "kit/ui/Window.h"
 #include "service/NetworkTool.h"
@@ -121,7 +121,7 @@ void UserInfoViewController::clickBtn(kit::ui::Control&) {
             // Registered only when the answer carries the new user's record.
             if (auto user = UserModel::fromJson(kit::member(kit::member(answer, "result"), "userinfo"))) {
                 user->store();
-                presentAsRoot(*self, std::make_shared<MainViewController>());
+                presentAsRoot(*self, screens::makeTabFrame());
             }
         });
 }

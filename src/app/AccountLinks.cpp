@@ -4,7 +4,7 @@
 #include "account/WXloginViewController.h"
 #include "account/WeChatClient.h"
 #include "app/AppLink.h"
-#include "app/WelcomeViewController.h"
+#include "account/WelcomeViewController.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Window.h"
 

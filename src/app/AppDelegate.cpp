@@ -8,11 +8,17 @@
 #include "app/AppLink.h"
 #include "app/MainViewController.h"
 #include "app/PZVersionFeaturesViewController.h"
+#include "common/Screens.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/UserDefaults.h"
 #include "service/Settings.h"
 
+void AppDelegate::registerScreens() {
+    screens::install({.tabFrame = [] { return std::make_shared<MainViewController>(); }});
+}
+
 bool AppDelegate::didFinishLaunchingWithOptions(kit::ui::Application&, const nlohmann::json&) {
+    registerScreens();
     window = std::make_shared<kit::ui::Window>(kit::ui::mainScreenBounds());
     window->makeKeyAndVisible();
     initShareSDK();

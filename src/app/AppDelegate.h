@@ -12,6 +12,9 @@ class AppDelegate : public kit::ui::ApplicationDelegate {
 public:
     std::shared_ptr<kit::ui::Window> window;
 
+    // Fills the screen registry (common/Screens.h) with the screens of this area that lower areas
+    // open: the tab frame. Run first thing at launch.
+    static void registerScreens();
     // The first start shows the intro pages ("firstLaunch" is stored before they show); later
     // starts go to showHome(). Returns true.
     bool didFinishLaunchingWithOptions(kit::ui::Application& application, const nlohmann::json& options) override;

@@ -2,7 +2,6 @@
 
 #include "centre/UserViewController.h"
 #include "common/BaseViewController.h"
-#include "common/TipAlert.h"
 #include "farm/TillageViewController.h"
 #include "kit/ui/NavigationController.h"
 #include "mall/FruitMallViewController.h"
@@ -12,8 +11,6 @@
 #include <memory>
 #include <vector>
 
-using kit::net::Reachability;
-using kit::net::ReachabilityStatus;
 using kit::ui::ViewController;
 
 namespace {
@@ -44,11 +41,10 @@ constexpr int kHomeTab = 2;
 void MainViewController::viewDidLoad() {
     TabBarController::viewDidLoad();
 
-    auto& reachability = Reachability::shared();
-    reachability.setStatusHandler([self = kit::ui::sharedFrom(this)](ReachabilityStatus status) {
-        self->networkStatusChanged(status);
+    // Alerts only; a tab screen that loads by network state installs its own rule once it shows.
+    watchNetworkOf<MainViewController>(*this, [](MainViewController&) {
+        return NetworkRule{.offline = {}, .online = {}, .mobileDataAlert = "您在4g网络下"};
     });
-    reachability.startMonitoring();
 
     std::vector<std::shared_ptr<ViewController>> stacks;
     for (const auto& tab : kTabs) {
@@ -63,21 +59,4 @@ void MainViewController::viewDidLoad() {
     setSelectedIndex(kHomeTab);
 
     FMDBsqlite::openWithCartForSQLdate();
-}
-
-void MainViewController::networkStatusChanged(ReachabilityStatus status) {
-    logNetworkStatus(status);
-    switch (status) {
-    case ReachabilityStatus::Unknown:
-        presentTipAlert(*this, "未识别网络");
-        break;
-    case ReachabilityStatus::NotReachable:
-        presentTipAlert(*this, "无网络连接");
-        break;
-    case ReachabilityStatus::ReachableViaWWAN:
-        presentTipAlert(*this, "您在4g网络下", true);
-        break;
-    case ReachabilityStatus::ReachableViaWiFi:
-        break;
-    }
 }

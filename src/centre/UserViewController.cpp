@@ -2,7 +2,7 @@
 
 #include "account/ChangePasswordViewController.h"
 #include "account/LoginViewController.h"
-#include "account/RootPresentation.h"
+#include "common/RootPresentation.h"
 #include "account/UserModel.h"
 #include "farm/FrientFruitTreeViewController.h"
 #include "farm/MyFruitFoodViewController.h"

@@ -3,7 +3,6 @@
 #include "common/TipAlert.h"
 #include "kit/foundation/Log.h"
 
-using kit::net::Reachability;
 using kit::net::ReachabilityStatus;
 
 void logNetworkStatus(ReachabilityStatus status) {
@@ -23,27 +22,28 @@ void logNetworkStatus(ReachabilityStatus status) {
     }
 }
 
-void BaseViewController::watchNetwork() {
-    auto& reachability = Reachability::shared();
-    reachability.setStatusHandler([weak = kit::ui::weakFrom(this)](ReachabilityStatus status) {
-        if (auto self = weak.lock()) self->networkStatusChanged(status);
-    });
-    reachability.startMonitoring();
-}
-
-void BaseViewController::networkStatusChanged(ReachabilityStatus status) {
+void applyNetworkStatus(kit::ui::ViewController& screen, ReachabilityStatus status, const NetworkRule& rule) {
     logNetworkStatus(status);
     switch (status) {
     case ReachabilityStatus::Unknown:
-        presentTipAlert(*this, "未识别网络");
+        presentTipAlert(screen, "未识别网络");
         break;
     case ReachabilityStatus::NotReachable:
-        NotReachable();
-        presentTipAlert(*this, "无网络连接");
+        if (rule.offline) rule.offline();
+        presentTipAlert(screen, "无网络连接");
         break;
     case ReachabilityStatus::ReachableViaWWAN:
+        if (rule.mobileDataAlert) presentTipAlert(screen, rule.mobileDataAlert, true);
+        if (rule.online) rule.online();
+        break;
     case ReachabilityStatus::ReachableViaWiFi:
-        WiFiforPhone();
+        if (rule.online) rule.online();
         break;
     }
+}
+
+void BaseViewController::watchNetwork() {
+    watchNetworkOf<BaseViewController>(*this, [](BaseViewController& self) {
+        return NetworkRule{[&self] { self.NotReachable(); }, [&self] { self.WiFiforPhone(); }};
+    });
 }

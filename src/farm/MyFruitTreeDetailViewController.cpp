@@ -4,7 +4,7 @@
 #include "farm/OrchardImages.h"
 #include "farm/PayViewController.h"
 
-#include "account/ConfirmedTip.h"
+#include "common/ConfirmedTip.h"
 #include "common/TipAlert.h"
 #include "service/NetworkTool.h"
 

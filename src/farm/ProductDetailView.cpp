@@ -1,6 +1,6 @@
 #include "farm/ProductDetailView.h"
 
-#include "account/Outlets.h"
+#include "common/Outlets.h"
 #include "common/TipAlert.h"
 
 #include <algorithm>

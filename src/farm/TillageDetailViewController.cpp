@@ -1,6 +1,6 @@
 #include "farm/TillageDetailViewController.h"
 
-#include "account/ConfirmedTip.h"
+#include "common/ConfirmedTip.h"
 #include "account/UserModel.h"
 #include "farm/TillageOrderViewController.h"
 #include "kit/foundation/RunLoop.h"

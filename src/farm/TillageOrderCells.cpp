@@ -1,6 +1,6 @@
 #include "farm/TillageOrderCells.h"
 
-#include "account/Outlets.h"
+#include "common/Outlets.h"
 #include "common/CustomColors.h"
 
 using kit::ui::Label;

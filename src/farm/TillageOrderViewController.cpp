@@ -4,7 +4,7 @@
 #include "common/TipAlert.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/NavigationController.h"
-#include "order/TillageSubmitOrderViewController.h"
+#include "farm/TillageSubmitOrderViewController.h"
 #include "service/NetworkTool.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "order/AlipayOrderViewController.h"
 
 #include "account/UserModel.h"
-#include "app/MainViewController.h"
+#include "common/Screens.h"
 #include "kit/foundation/Log.h"
 #include "service/NetworkTool.h"
 
@@ -43,7 +43,9 @@ void AlipayOrderViewController::signInAnswered(const kit::Json& answer) {
     const auto user = UserModel::fromJson(kit::member(kit::member(answer, "result"), "userinfo"));
     if (!user) return;
     user->store();
-    presentViewController(std::make_shared<MainViewController>(), true, [weak = kit::ui::weakFrom(this)] {
+    auto frame = screens::makeTabFrame();
+    if (!frame) return;
+    presentViewController(frame, true, [weak = kit::ui::weakFrom(this)] {
         auto self = weak.lock();
         if (!self) return;
         self->stopPolling();

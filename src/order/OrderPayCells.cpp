@@ -1,6 +1,6 @@
 #include "order/OrderPayCells.h"
 
-#include "account/Outlets.h"
+#include "common/Outlets.h"
 
 OrderPayCell::OrderPayCell() {
     nameLabel = addOutlet<kit::ui::Label>(*contentView(), "nameLabel", {});

@@ -1,6 +1,6 @@
 #include "order/OrderPaymentViewController.h"
 
-#include "account/ConfirmedTip.h"
+#include "common/ConfirmedTip.h"
 #include "common/CustomColors.h"
 #include "common/TipAlert.h"
 #include "kit/foundation/Log.h"

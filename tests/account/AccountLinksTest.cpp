@@ -1,7 +1,7 @@
 #include "account/WXloginViewController.h"
 #include "account/WeChatClient.h"
 #include "app/AppDelegate.h"
-#include "app/WelcomeViewController.h"
+#include "account/WelcomeViewController.h"
 
 #include "AccountScreenTest.h"
 #include "kit/ui/Application.h"

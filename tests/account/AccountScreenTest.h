@@ -4,6 +4,7 @@
 #include "support/ScreenHarness.h"
 
 #include "account/UserModel.h"
+#include "app/AppDelegate.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,7 @@ inline nlohmann::json withUser(int status, const std::string& openid = "oUser42"
 
 class AccountScreenTest : public support::ScreenHarness {
 protected:
+    AccountScreenTest() { AppDelegate::registerScreens(); }
 
     static std::string storedOpenid() { return UserModel::storedOpenid(); }
 

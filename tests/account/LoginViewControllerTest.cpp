@@ -2,7 +2,8 @@
 
 #include "AccountScreenTest.h"
 #include "account/ForGetPasswordViewController.h"
-#include "account/RootPresentation.h"
+#include "common/RootPresentation.h"
+#include "common/Screens.h"
 #include "app/MainViewController.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/NavigationController.h"
@@ -88,6 +89,17 @@ TEST_F(LoginTest, SuccessStoresTheUserAndTheTabFrameTakesOver) {
         login.reset();
         EXPECT_TRUE(replaced.expired()) << "the login screen under the tab frame is let go";
     }
+}
+
+// The tab frame comes from the screen registry; an application that registered none keeps the login
+// on screen and says why in the log instead of failing.
+TEST_F(LoginTest, SuccessWithoutARegisteredTabFrameStaysOnTheLogin) {
+    screens::install({});
+    service.on({.do_ = "login", .p = kPhone.page}).reply(withUser(200));
+    submit(kPhone, "13800138000", "abc123");
+    EXPECT_TRUE(UserModel::isStored());
+    EXPECT_EQ(topScreen(), login);
+    EXPECT_TRUE(log.contains("未注册的页面")) << log.text();
 }
 
 TEST_F(LoginTest, SuccessWithoutUserRecordStoresAndShowsNothing) {

@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
-#include "app/RegisterViewController.h"
-#include "app/WelcomeViewController.h"
+#include "account/RegisterViewController.h"
+#include "account/WelcomeViewController.h"
 
 #include "AccountScreenTest.h"
 #include "account/LoginViewController.h"

@@ -1,7 +1,7 @@
 // The adoption order confirmation: the deduction rows, the amounts due as the switches change, and
 // the order it creates.
 #include "farm/TillageOrderViewController.h"
-#include "order/TillageSubmitOrderViewController.h"
+#include "farm/TillageSubmitOrderViewController.h"
 #include "support/ScreenHarness.h"
 
 #include "kit/ui/NavigationController.h"

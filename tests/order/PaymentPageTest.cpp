@@ -1,11 +1,12 @@
 // The payment page of tree and dog orders and the web payment page it opens.
 #include "order/AlipayOrderViewController.h"
 #include "order/OrderPayCells.h"
-#include "order/TillageSubmitOrderViewController.h"
+#include "farm/TillageSubmitOrderViewController.h"
 #include "support/ScreenHarness.h"
 
 #include "account/UserModel.h"
 #include "farm/PayViewController.h"
+#include "common/Screens.h"
 #include "kit/ui/NavigationController.h"
 
 #include <gmock/gmock.h>
@@ -203,6 +204,8 @@ TEST_F(PaymentPage, WebPageWithoutModeSendsNothing) {
 }
 
 TEST_F(PaymentPage, WebSignInStoresTheUserAndShowsTheTabFrame) {
+    auto frame = std::make_shared<kit::ui::ViewController>();
+    screens::install({.tabFrame = [frame] { return frame; }});
     const support::Route poll{.path = "/wx/example/query.php"};
     service.on(poll).reply({{"msg", "1"}, {"result", {{"userinfo", {{"openid", "oid-web"}}}}}});
     auto web = std::make_shared<AlipayOrderViewController>();
@@ -215,9 +218,27 @@ TEST_F(PaymentPage, WebSignInStoresTheUserAndShowsTheTabFrame) {
     ASSERT_EQ(service.requestsTo(poll).size(), 1u);
     EXPECT_EQ(service.requestsTo(poll)[0].field("id"), "tok");
     EXPECT_EQ(UserModel::storedOpenid(), "oid-web");
-    EXPECT_TRUE(web->presentedViewController());
+    EXPECT_EQ(web->presentedViewController(), frame);
     EXPECT_FALSE(web->mytimer->isValid());
     EXPECT_FALSE(web->web->superview());
+    screens::install({});
+}
+
+// Without a registered tab frame the sign-in stores the user, says why in the log and stays.
+TEST_F(PaymentPage, WebSignInWithoutARegisteredTabFrameStays) {
+    screens::install({});
+    const support::Route poll{.path = "/wx/example/query.php"};
+    service.on(poll).reply({{"msg", "1"}, {"result", {{"userinfo", {{"openid", "oid-web"}}}}}});
+    auto web = std::make_shared<AlipayOrderViewController>();
+    web->come = "login";
+    web->to = "tok";
+    showRoot(web);
+    advance(10);
+    pumpUntilIdle();
+    settle();
+    EXPECT_EQ(UserModel::storedOpenid(), "oid-web");
+    EXPECT_FALSE(web->presentedViewController());
+    EXPECT_TRUE(log.contains("未注册的页面")) << log.text();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "account/ConfirmedTip.h"
+#include "common/ConfirmedTip.h"
 
 #include "kit/ui/AlertController.h"
 

@@ -2,7 +2,7 @@
 // The welcome page: the slogan pager with its register and log-in buttons, a "跳过" button that
 // goes to the login screen too, and, while the page is presented over another screen, a "关闭"
 // button that closes it. Reached by the link "mivo://welcome" (AccountLinks.h).
-#include "app/LoginView.h"
+#include "account/LoginView.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ViewController.h"
 

@@ -1,6 +1,6 @@
-#include "app/LoginView.h"
+#include "account/LoginView.h"
 
-#include "account/Outlets.h"
+#include "common/Outlets.h"
 #include "common/CustomColors.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Window.h"

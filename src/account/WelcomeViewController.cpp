@@ -1,8 +1,8 @@
-#include "app/WelcomeViewController.h"
+#include "account/WelcomeViewController.h"
 
 #include "account/LoginViewController.h"
-#include "account/Outlets.h"
-#include "app/RegisterViewController.h"
+#include "common/Outlets.h"
+#include "account/RegisterViewController.h"
 #include "kit/ui/NavigationController.h"
 
 void WelcomeViewController::viewDidLoad() {

@@ -1,7 +1,7 @@
-#include "app/RegisterViewController.h"
+#include "account/RegisterViewController.h"
 
 #include "account/AccountSteps.h"
-#include "account/Outlets.h"
+#include "common/Outlets.h"
 #include "account/SmsCodeClient.h"
 #include "account/UserInfoViewController.h"
 #include "common/CustomColors.h"

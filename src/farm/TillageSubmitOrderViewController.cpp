@@ -1,4 +1,4 @@
-#include "order/TillageSubmitOrderViewController.h"
+#include "farm/TillageSubmitOrderViewController.h"
 
 #include "farm/PayViewController.h"
 #include "kit/ui/NavigationController.h"
