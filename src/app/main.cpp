@@ -1,6 +1,7 @@
 // mivo: the application in the terminal. It starts the application with the real clock and the
 // real network, shows the top screen as text and takes commands (type `help`), from the
-// keyboard or from a script file.
+// keyboard or from a script file. A script (a file, or commands piped in) in which a command
+// failed ends with exit status 1 and says how many failed.
 #include "app/AppDelegate.h"
 #include "kit/foundation/AppPaths.h"
 #include "kit/foundation/Log.h"
@@ -17,15 +18,18 @@
 #include <string>
 #include <string_view>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: mivo [--home DIR] [--settings FILE] [--script FILE]\n"
+    "usage: mivo [--home DIR] [--settings FILE] [--script FILE] | --commands | --help\n"
     "  --home DIR       the application's folder (default: $MIVO_HOME or ~/.local/share/mivo)\n"
     "  --settings FILE  the settings file (default: $MIVO_SETTINGS or <home>/settings)\n"
-    "  --script FILE    read commands from FILE instead of the keyboard\n";
+    "  --script FILE    read commands from FILE instead of the keyboard\n"
+    "  --commands       print the command list (as the README shows it)\n";
 
 struct Options {
     std::optional<fs::path> home;
@@ -65,6 +69,10 @@ int main(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         }
+        if (std::string_view(argv[i]) == "--commands") {
+            std::cout << kit::sim::Driver::commandList();
+            return 0;
+        }
     }
     const auto options = parseOptions(argc, argv);
     if (!options) return 2;
@@ -85,7 +93,15 @@ int main(int argc, char** argv) {
     auto& application = kit::ui::Application::shared();
     application.launch(std::make_shared<AppDelegate>());
     kit::sim::Driver driver;
-    kit::sim::runScript(options->script ? static_cast<std::istream&>(script) : std::cin, std::cout, driver);
+    const auto summary =
+        kit::sim::runScript(options->script ? static_cast<std::istream&>(script) : std::cin, std::cout, driver);
     application.terminate();
+    const bool scripted = options->script || !isatty(STDIN_FILENO);
+    if (scripted && summary.failed > 0) {
+        std::cout << std::flush;
+        std::cerr << "mivo: " << summary.failed << " of " << summary.commands
+                  << (summary.commands == 1 ? " command" : " commands") << " failed\n";
+        return 1;
+    }
     return 0;
 }

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -16,18 +19,23 @@ protected:
         std::string output;
     };
 
-    // Runs mivo with the test's application folder and a script; standard input is empty.
+    // Runs mivo with the test's application folder and a script; standard input is empty. The
+    // status is the exit status.
     Run runMivo(const std::string& script) {
         const auto scriptFile = home / "script.txt";
         std::ofstream(scriptFile) << script;
-        const std::string commandLine = std::string("'") + MIVO_BINARY + "' --home '" + appHome.string() +
-                                        "' --script '" + scriptFile.string() + "' </dev/null 2>&1";
+        return runCommand(std::string("'") + MIVO_BINARY + "' --home '" + appHome.string() + "' --script '" +
+                          scriptFile.string() + "' </dev/null 2>&1");
+    }
+
+    static Run runCommand(const std::string& commandLine) {
         Run run;
         FILE* pipe = popen(commandLine.c_str(), "r");
         if (!pipe) return run;
         char buffer[4096];
         for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-        run.status = pclose(pipe);
+        const int status = pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return run;
     }
 
@@ -55,7 +63,9 @@ TEST_F(MivoScriptTest, FirstRunIntroToLoginThenStraightToLogin) {
         "swipe left\n"
         "tap 立即体验\n"
         "quit\n");
-    ASSERT_EQ(first.status, 0) << first.output;
+    // The first tap fails (see below): the run says so and ends with a failure status.
+    EXPECT_EQ(first.status, 1) << first.output;
+    EXPECT_NE(first.output.find("mivo: 1 of 6 commands failed"), std::string::npos) << first.output;
     const auto start = first.output.substr(0, first.output.find("\n> "));
     EXPECT_NE(start.find("\"4.jpg\""), std::string::npos) << first.output;
 
@@ -73,11 +83,56 @@ TEST_F(MivoScriptTest, FirstRunIntroToLoginThenStraightToLogin) {
 
     EXPECT_TRUE(std::filesystem::exists(appHome / "debug.log"));
 
-    const auto second = runMivo("help\nquit\n");
+    const auto second = runMivo("help\ntype checkTF abc123\nquit\n");
     ASSERT_EQ(second.status, 0) << second.output;
+    // The password field shows bullets; so does the echo of what was typed into it.
+    EXPECT_NE(second.output.find("> type checkTF ••••••\n"), std::string::npos) << second.output;
+    EXPECT_EQ(second.output.find("abc123"), std::string::npos) << second.output;
     EXPECT_NE(screenAfter(second.output, "help").find("swipe left|right"), std::string::npos) << second.output;
     EXPECT_NE(second.output.find("phoneLoginBtn"), std::string::npos) << second.output;
     EXPECT_EQ(second.output.find(".jpg"), std::string::npos) << second.output;
+}
+
+TEST_F(MivoScriptTest, FailedCommandsAreCountedAndSetTheExitStatus) {
+    const auto run = runMivo(
+        "show\n"
+        "tap\n"
+        "wait 0\n"
+        "dance\n"
+        "quit\n");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("error: tap: missing HANDLE\nusage: tap HANDLE\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("error: unknown command 'dance'; help lists the commands"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("mivo: 2 of 5 commands failed\n"), std::string::npos) << run.output;
+
+    const auto clean = runMivo("show\nwait 0\n");
+    EXPECT_EQ(clean.status, 0) << clean.output;
+    EXPECT_EQ(clean.output.find("failed"), std::string::npos) << clean.output;
+}
+
+// The README's command list is what `mivo --commands` prints from the driver's table.
+TEST_F(MivoScriptTest, ReadmeListsTheCommandsOfTheTable) {
+    const auto printed = runCommand(std::string("'") + MIVO_BINARY + "' --commands");
+    ASSERT_EQ(printed.status, 0);
+    EXPECT_NE(printed.output.find("- `tap HANDLE` — "), std::string::npos) << printed.output;
+
+    // This file is tests/app/MivoScriptTest.cpp in the source tree.
+    const auto readmePath = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "README.md";
+    std::ifstream file(readmePath);
+    ASSERT_TRUE(file) << readmePath;
+    std::stringstream readme;
+    readme << file.rdbuf();
+    const std::string text = readme.str();
+    const std::string begin = "<!-- commands: the output of `mivo --commands` -->\n";
+    const std::string end = "<!-- end of commands -->";
+    const auto from = text.find(begin);
+    const auto to = text.find(end);
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    ASSERT_LT(from, to);
+    EXPECT_EQ(text.substr(from + begin.size(), to - from - begin.size()), printed.output)
+        << "README.md's command list differs from `mivo --commands`; paste the program's output in";
 }
 
 }  // namespace

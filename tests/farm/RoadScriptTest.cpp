@@ -37,8 +37,11 @@ kit::Json mallPage() {
 
 support::Answer json(const kit::Json& body) { return {200, "application/json", body.dump()}; }
 
-const char* const kScript = R"(network wifi
+// The first three steps hold whether or not the machine has a network: "无网络连接" is shown
+// either at the start or on `network none`.
+const char* const kScript = R"(network none
 alert 确定
+network wifi
 tab 0
 row 8
 tap addBtn

@@ -1,5 +1,6 @@
 #include "kit/sim/Driver.h"
 
+#include "kit/foundation/Log.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/Reachability.h"
 #include "kit/ui/Application.h"
@@ -10,9 +11,15 @@
 #include "kit/ui/TableView.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/Touch.h"
+#include "kit/ui/Utf8.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <istream>
+#include <mutex>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
@@ -22,56 +29,97 @@ using namespace kit::ui;
 
 namespace {
 
-// Reads the words of a command line; a word may be written in double quotes.
-class Words {
-public:
-    explicit Words(std::string_view line) : s_(line) {}
-
-    std::string next() {
-        skipSpaces();
-        if (pos_ < s_.size() && s_[pos_] == '"') return readQuoted();
-        const auto start = pos_;
-        while (pos_ < s_.size() && s_[pos_] != ' ' && s_[pos_] != '\t') ++pos_;
-        return std::string(s_.substr(start, pos_ - start));
-    }
-    // Everything left, unquoted when it is one quoted word.
-    std::string rest() {
-        skipSpaces();
-        if (pos_ < s_.size() && s_[pos_] == '"') {
-            const auto save = pos_;
-            std::string word = readQuoted();
-            skipSpaces();
-            if (pos_ == s_.size()) return word;
-            pos_ = save;
-        }
-        auto end = s_.size();
-        while (end > pos_ && (s_[end - 1] == ' ' || s_[end - 1] == '\t')) --end;
-        std::string out(s_.substr(pos_, end - pos_));
-        pos_ = s_.size();
-        return out;
-    }
-
-private:
-    void skipSpaces() {
-        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t')) ++pos_;
-    }
-    std::string readQuoted() {
-        std::string out;
-        for (++pos_; pos_ < s_.size() && s_[pos_] != '"'; ++pos_) {
-            if (s_[pos_] == '\\' && pos_ + 1 < s_.size()) {
-                ++pos_;
-                out += s_[pos_] == 'n' ? '\n' : s_[pos_];
-            } else {
-                out += s_[pos_];
-            }
-        }
-        if (pos_ < s_.size()) ++pos_;
-        return out;
-    }
-
-    std::string_view s_;
-    std::size_t pos_ = 0;
+// A command line cut into words. A word starting with a double quote runs to the next unescaped
+// double quote and may hold the escapes quote() writes.
+struct Token {
+    std::string text;        // the word, unquoted
+    std::size_t start = 0;   // where it stands in the line (its opening quote included)
+    std::size_t end = 0;
+    bool quoted = false;
 };
+
+struct Words {
+    std::vector<Token> tokens;
+    bool unclosed = false;  // a quote runs to the end of the line
+};
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The value of the `digits` hex digits at s[pos], or -1.
+long hexValue(std::string_view s, std::size_t pos, std::size_t digits) {
+    if (pos + digits > s.size()) return -1;
+    long value = 0;
+    for (std::size_t i = 0; i < digits; ++i) {
+        const int d = hexDigit(s[pos + i]);
+        if (d < 0) return -1;
+        value = value * 16 + d;
+    }
+    return value;
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t'; }
+
+Words split(std::string_view s) {
+    Words words;
+    std::size_t pos = 0;
+    for (;;) {
+        while (pos < s.size() && isSpace(s[pos])) ++pos;
+        if (pos == s.size()) return words;
+        Token token;
+        token.start = pos;
+        if (s[pos] != '"') {
+            while (pos < s.size() && !isSpace(s[pos])) ++pos;
+            token.text = std::string(s.substr(token.start, pos - token.start));
+        } else {
+            token.quoted = true;
+            bool closed = false;
+            for (++pos; pos < s.size(); ++pos) {
+                const char c = s[pos];
+                if (c == '"') {
+                    closed = true;
+                    ++pos;
+                    break;
+                }
+                if (c != '\\' || pos + 1 == s.size()) {
+                    token.text += c;
+                    continue;
+                }
+                const char e = s[++pos];
+                if (e == 'n') {
+                    token.text += '\n';
+                } else if (e == 't') {
+                    token.text += '\t';
+                } else if (e == 'r') {
+                    token.text += '\r';
+                } else if (const long byte = e == 'x' ? hexValue(s, pos + 1, 2) : -1; byte >= 0) {
+                    token.text += static_cast<char>(byte);
+                    pos += 2;
+                } else if (const long code = e == 'u' ? hexValue(s, pos + 1, 4) : -1; code >= 0) {
+                    token.text += toUtf8(static_cast<char32_t>(code));
+                    pos += 4;
+                } else {
+                    token.text += e;
+                }
+            }
+            if (!closed) words.unclosed = true;
+        }
+        token.end = pos;
+        words.tokens.push_back(std::move(token));
+    }
+}
+
+// The words from tokens[from] to the end of the line: the text itself when it is one quoted
+// word, else the line as written.
+std::string restOf(const Words& words, std::string_view line, std::size_t from) {
+    const auto& t = words.tokens;
+    if (from + 1 == t.size() && t[from].quoted) return t[from].text;
+    return std::string(line.substr(t[from].start, t.back().end - t[from].start));
+}
 
 std::optional<int> toInt(const std::string& s) {
     int value = 0;
@@ -84,7 +132,7 @@ std::optional<double> toDouble(const std::string& s) {
     try {
         std::size_t used = 0;
         const double value = std::stod(s, &used);
-        if (used == s.size()) return value;
+        if (used == s.size() && std::isfinite(value)) return value;
     } catch (const std::exception&) {
     }
     return std::nullopt;
@@ -92,27 +140,77 @@ std::optional<double> toDouble(const std::string& s) {
 
 std::string error(const std::string& text) { return "error: " + text; }
 
+// An error about the words of command `name`, followed by its usage line.
+std::string usageError(std::string_view name, const std::string& text) {
+    const Command* command = Driver::command(name);
+    return error(std::string(name) + ": " + text) + (command ? "\nusage: " + command->usage() : "");
+}
+
 constexpr const char* kAnswerAlert = "an alert is showing; answer it first (alert BUTTON)";
 
-constexpr const char* kHelp =
-    "tap HANDLE              tap a control: its outlet name, its visible text, or #N\n"
-    "type HANDLE TEXT        replace a field's text\n"
-    "switch HANDLE on|off    flip a switch\n"
-    "row N [SECTION]         select a table or grid row\n"
-    "swipe-delete N [SEC]    delete a row by swipe\n"
-    "swipe left|right [H]    turn a paging scroll view or a carousel one page\n"
-    "scroll H X Y            drag a scroll view to the offset (X, Y)\n"
-    "pick H COMPONENT ROW    turn a picker\n"
-    "choose FILE             answer the image picker with a picture file\n"
-    "touch                   touch the screen's background\n"
-    "pull | more             pull the list down, or drag it to its end\n"
-    "back | tab N            go back; choose a tab (from 0, or its title)\n"
-    "alert BUTTON [TEXT]     answer the alert (TEXT goes into its text field)\n"
-    "wait SECONDS            let time pass\n"
-    "open URL                open a link in the application\n"
-    "network wifi|wwan|none  set the network state\n"
-    "show | help | quit\n"
-    "A control in a row is HANDLE@S.R (or HANDLE@R in section 0); quote texts with spaces.";
+constexpr const char* kHandles[] = {
+    "A HANDLE is a control's outlet name (phoneLoginBtn), its visible text, or #N as the screen shows it;",
+    "a control in a table row or grid item is HANDLE@S.R (section S, row R) or HANDLE@R (section 0).",
+    "Write a word holding spaces in double quotes. Indexes count from 0.",
+};
+
+// The alternatives of a choice argument ("on|off"), or none.
+std::vector<std::string_view> choices(std::string_view name) {
+    std::vector<std::string_view> out;
+    if (name.find('|') == std::string_view::npos) return out;
+    for (std::size_t from = 0;;) {
+        const auto bar = name.find('|', from);
+        out.push_back(name.substr(from, bar - from));
+        if (bar == std::string_view::npos) return out;
+        from = bar + 1;
+    }
+}
+
+// Fills `args` from the words after the command's name; "" when they fit, else the error.
+std::string readArguments(const Command& command, const Words& words, std::string_view line,
+                          std::vector<std::string>& args) {
+    if (words.unclosed) return usageError(command.name, "a quote is not closed");
+    const auto& tokens = words.tokens;
+    std::size_t next = 1;
+    for (std::size_t i = 0; i < command.arguments.size(); ++i) {
+        const auto& argument = command.arguments[i];
+        if (next == tokens.size()) {
+            if (argument.optional) {
+                args.emplace_back();
+                continue;
+            }
+            std::string missing;
+            for (std::size_t k = i; k < command.arguments.size(); ++k) {
+                if (!command.arguments[k].optional) missing += std::string(missing.empty() ? "" : " ") + command.arguments[k].name;
+            }
+            return usageError(command.name, "missing " + missing);
+        }
+        if (argument.kind == Command::Kind::Rest) {
+            args.push_back(restOf(words, line, next));
+            next = tokens.size();
+            continue;
+        }
+        const std::string& word = tokens[next++].text;
+        const auto alternatives = choices(argument.name);
+        if (!alternatives.empty() && std::find(alternatives.begin(), alternatives.end(), word) == alternatives.end()) {
+            return usageError(command.name, "'" + word + "' is not one of " + argument.name);
+        }
+        if (argument.kind == Command::Kind::Integer && !toInt(word)) {
+            return usageError(command.name, std::string(argument.name) + " is a whole number, not '" + word + "'");
+        }
+        if (argument.kind == Command::Kind::Number && !toDouble(word)) {
+            return usageError(command.name, std::string(argument.name) + " is a number, not '" + word + "'");
+        }
+        args.push_back(word);
+    }
+    if (next < tokens.size()) {
+        const auto extra = tokens.size() - next;
+        const std::string_view rest = line.substr(tokens[next].start, tokens.back().end - tokens[next].start);
+        return usageError(command.name, (extra == 1 ? "a word too many: '" : std::to_string(extra) + " words too many: '") +
+                                            std::string(rest) + "'");
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -143,59 +241,137 @@ std::string Driver::execute(std::string_view command) {
     return result;
 }
 
-std::string Driver::run(std::string_view command) {
-    Words words(command);
-    const std::string verb = words.next();
+std::string Command::usage() const {
+    std::string out = name;
+    for (const auto& a : arguments) out += a.optional ? std::string(" [") + a.name + "]" : std::string(" ") + a.name;
+    return out;
+}
+
+const std::vector<Command>& Driver::commands() {
+    using K = Command::Kind;
+    // The lambdas are written inside a member function so they may call the private steps.
+    static const std::vector<Command> table{
+        {"tap", {{"HANDLE"}}, "tap a control: its outlet name (phoneLoginBtn), its visible text, or #N",
+         [](Driver& d, const auto& a) { return d.tap(a[0]); }},
+        {"type", {{"HANDLE"}, {"TEXT", K::Rest}}, "replace a field's text, through its delegate",
+         [](Driver& d, const auto& a) { return d.type(a[0], a[1]); }},
+        {"switch", {{"HANDLE"}, {"on|off"}}, "flip a switch",
+         [](Driver& d, const auto& a) { return d.flip(a[0], a[1]); }},
+        {"row", {{"N", K::Integer}, {"SECTION", K::Integer, true}}, "select a table or grid row",
+         [](Driver& d, const auto& a) { return d.row(a[0], a[1], false); }},
+        {"swipe-delete", {{"N", K::Integer}, {"SECTION", K::Integer, true}}, "delete a table row by swipe",
+         [](Driver& d, const auto& a) { return d.row(a[0], a[1], true); }},
+        {"swipe", {{"left|right"}, {"HANDLE", K::Word, true}},
+         "turn a paging scroll view or a carousel one page (the first one, or HANDLE)",
+         [](Driver& d, const auto& a) { return d.swipe(a[0], a[1]); }},
+        {"scroll", {{"HANDLE"}, {"X", K::Number}, {"Y", K::Number}},
+         "set a scroll view's content offset as a drag would",
+         [](Driver& d, const auto& a) { return d.scroll(a[0], a[1], a[2]); }},
+        {"pick", {{"HANDLE"}, {"COMPONENT", K::Integer}, {"ROW", K::Integer}}, "choose a row in a picker view",
+         [](Driver& d, const auto& a) { return d.pick(a[0], a[1], a[2]); }},
+        {"choose", {{"FILE", K::Rest}}, "answer a showing image picker with a picture file",
+         [](Driver& d, const auto& a) { return d.choose(a[0]); }},
+        {"touch", {}, "touch the screen's background (ends editing)",
+         [](Driver& d, const auto&) { return d.touch(); }},
+        {"pull", {}, "pull the list down", [](Driver& d, const auto&) { return d.pull(false); }},
+        {"more", {}, "drag the list to its end (loads more)", [](Driver& d, const auto&) { return d.pull(true); }},
+        {"back", {}, "go back", [](Driver& d, const auto&) { return d.back(); }},
+        {"tab", {{"N"}}, "choose a tab: its number from 0, or its title",
+         [](Driver& d, const auto& a) { return d.tab(a[0]); }},
+        {"alert", {{"BUTTON"}, {"TEXT", K::Rest, true}}, "answer the alert (TEXT goes into its text field)",
+         [](Driver& d, const auto& a) { return d.alert(a[0], a[1]); }},
+        {"wait", {{"SECONDS", K::Number}}, "let time pass",
+         [](Driver& d, const auto& a) { return d.wait(a[0]); }},
+        {"open", {{"URL"}}, "open a link in the application (the payment return)",
+         [](Driver& d, const auto& a) { return d.open(a[0]); }},
+        {"network", {{"wifi|wwan|none"}}, "set the reachability state",
+         [](Driver& d, const auto& a) { return d.network(a[0]); }},
+        {"show", {}, "show the screen again", [](Driver&, const auto&) { return std::string(); }},
+        {"help", {{"COMMAND", K::Word, true}}, "list the commands, or show how one is used",
+         [](Driver& d, const auto& a) { return d.help(a[0]); }},
+        {"quit", {}, "leave",
+         [](Driver& d, const auto&) {
+             d.quit_ = true;
+             return std::string();
+         }},
+    };
+    return table;
+}
+
+const Command* Driver::command(std::string_view name) {
+    for (const auto& c : commands()) {
+        if (c.name == name) return &c;
+    }
+    return nullptr;
+}
+
+std::string Driver::helpText() {
+    std::size_t width = 0;
+    for (const auto& c : commands()) width = std::max(width, c.usage().size());
+    std::string out;
+    for (const auto& c : commands()) {
+        const std::string usage = c.usage();
+        out += usage + std::string(width + 2 - usage.size(), ' ') + c.help + "\n";
+    }
+    for (const char* line : kHandles) out += std::string(line) + "\n";
+    out.pop_back();
+    return out;
+}
+
+std::string Driver::commandList() {
+    std::string out;
+    for (const auto& c : commands()) out += "- `" + c.usage() + "` — " + c.help + "\n";
+    out += "\n";
+    for (const char* line : kHandles) out += std::string(line) + "\n";
+    return out;
+}
+
+std::string Driver::help(const std::string& name) {
+    if (name.empty()) return helpText();
+    const Command* c = command(name);
+    if (!c) return error("there is no command '" + name + "'; help lists them");
+    return "usage: " + c->usage() + "\n" + c->help;
+}
+
+std::string Driver::run(std::string_view line) {
+    const Words words = split(line);
+    if (words.tokens.empty()) return {};
+    const std::string& verb = words.tokens.front().text;
+    const Command* command = Driver::command(verb);
+    if (!command) {
+        if (words.unclosed && words.tokens.size() == 1) return error("a quote is not closed");
+        return error("unknown command '" + verb + "'; help lists the commands");
+    }
+    std::vector<std::string> args;
+    if (auto wrong = readArguments(*command, words, line, args); !wrong.empty()) return wrong;
     screen_.refresh();
-    if (verb == "tap") return tap(words.next());
-    if (verb == "type") {
-        const std::string handle = words.next();
-        return type(handle, words.rest());
+    return command->run(*this, args);
+}
+
+std::string Driver::echo(std::string_view line) {
+    const Words words = split(line);
+    const auto& tokens = words.tokens;
+    if (words.unclosed || tokens.size() < 3) return std::string(line);
+    const std::string& verb = tokens[0].text;
+    if (verb != "type" && verb != "alert") return std::string(line);
+    bool secure = true;  // when the screen cannot be read, the text is not shown either
+    try {
+        screen_.refresh();
+        std::shared_ptr<TextField> field;
+        if (verb == "type") {
+            const Element* e = screen_.find(tokens[1].text);
+            field = e ? std::dynamic_pointer_cast<TextField>(e->view) : nullptr;
+        } else if (auto alert = screen_.alert(); alert && !alert->textFields().empty()) {
+            field = alert->textFields().front();
+        }
+        secure = field && field->secureTextEntry;
+    } catch (const std::exception&) {
     }
-    if (verb == "switch") {
-        const std::string handle = words.next();
-        return flip(handle, words.next());
-    }
-    if (verb == "row" || verb == "swipe-delete") {
-        const std::string rowText = words.next();
-        return row(rowText, words.next(), verb == "swipe-delete");
-    }
-    if (verb == "swipe") {
-        const std::string direction = words.next();
-        return swipe(direction, words.next());
-    }
-    if (verb == "scroll") {
-        const std::string handle = words.next();
-        const std::string x = words.next();
-        return scroll(handle, x, words.next());
-    }
-    if (verb == "pick") {
-        const std::string handle = words.next();
-        const std::string component = words.next();
-        return pick(handle, component, words.next());
-    }
-    if (verb == "choose") return choose(words.rest());
-    if (verb == "touch") return touch();
-    if (verb == "pull" || verb == "more") return pull(verb == "more");
-    if (verb == "back") return back();
-    if (verb == "tab") return tab(words.rest());
-    if (verb == "alert") {
-        const std::string button = words.next();
-        return alert(button, words.rest());
-    }
-    if (verb == "wait") return wait(words.next());
-    if (verb == "open") {
-        Application::shared().openURL(words.rest());
-        return {};
-    }
-    if (verb == "network") return network(words.next());
-    if (verb == "show") return {};
-    if (verb == "help") return kHelp;
-    if (verb == "quit") {
-        quit_ = true;
-        return {};
-    }
-    return error("unknown command '" + verb + "'");
+    if (!secure) return std::string(line);
+    const std::size_t length = codePoints(restOf(words, line, 2)).size();
+    std::string out(line.substr(0, tokens[2].start));
+    for (std::size_t i = 0; i < length; ++i) out += "•";
+    return out;
 }
 
 const Element* Driver::element(const std::string& handle, std::string& message) {
@@ -252,7 +428,6 @@ std::string Driver::type(const std::string& handle, const std::string& text) {
 }
 
 std::string Driver::flip(const std::string& handle, const std::string& state) {
-    if (state != "on" && state != "off") return error("switch HANDLE on|off");
     std::string message;
     auto sw = elementAs<Switch>(handle, "a switch", message);
     if (!sw) return message;
@@ -266,7 +441,7 @@ std::string Driver::row(const std::string& rowText, const std::string& sectionTe
     if (screen_.alert()) return error(kAnswerAlert);
     const auto r = toInt(rowText);
     const auto s = sectionText.empty() ? std::optional(0) : toInt(sectionText);
-    if (!r || !s) return error(std::string(remove ? "swipe-delete" : "row") + " N [SECTION]");
+    if (!r || !s) return usageError(remove ? "swipe-delete" : "row", "N and SECTION are whole numbers");
     const IndexPath path{*s, *r};
     const std::string name = "row " + std::to_string(*r) + " of section " + std::to_string(*s);
     auto list = screen_.first<ScrollView>([](ScrollView& v) {
@@ -292,7 +467,6 @@ std::string Driver::row(const std::string& rowText, const std::string& sectionTe
 }
 
 std::string Driver::swipe(const std::string& direction, const std::string& handle) {
-    if (direction != "left" && direction != "right") return error("swipe left|right [HANDLE]");
     const int step = direction == "left" ? 1 : -1;
     std::shared_ptr<View> target;
     if (!handle.empty()) {
@@ -320,7 +494,7 @@ std::string Driver::swipe(const std::string& direction, const std::string& handl
 std::string Driver::scroll(const std::string& handle, const std::string& x, const std::string& y) {
     const auto px = toDouble(x);
     const auto py = toDouble(y);
-    if (!px || !py) return error("scroll HANDLE X Y");
+    if (!px || !py) return usageError("scroll", "X and Y are numbers");
     std::string message;
     auto view = elementAs<ScrollView>(handle, "a scroll view", message);
     if (!view) return message;
@@ -332,7 +506,7 @@ std::string Driver::scroll(const std::string& handle, const std::string& x, cons
 std::string Driver::pick(const std::string& handle, const std::string& component, const std::string& row) {
     const auto c = toInt(component);
     const auto r = toInt(row);
-    if (!c || !r) return error("pick HANDLE COMPONENT ROW");
+    if (!c || !r) return usageError("pick", "COMPONENT and ROW are whole numbers");
     std::string message;
     auto picker = elementAs<PickerView>(handle, "a picker", message);
     if (!picker) return message;
@@ -343,7 +517,7 @@ std::string Driver::pick(const std::string& handle, const std::string& component
 std::string Driver::choose(const std::string& file) {
     auto picker = screen_.imagePicker();
     if (!picker || screen_.alert()) return error("no image picker is showing");
-    if (file.empty()) return error("choose FILE");
+    if (file.empty()) return usageError("choose", "missing FILE");
     return picker->choose(file) ? "" : error("there is no file " + file);
 }
 
@@ -382,7 +556,7 @@ std::string Driver::tab(const std::string& which) {
     if (screen_.alert()) return error(kAnswerAlert);
     auto tabs = screen_.tabs();
     if (!tabs || !tabs->isTabBarVisible()) return error("there is no tab bar");
-    if (which.empty()) return error("tab N (from 0, or the tab's title)");
+    if (which.empty()) return usageError("tab", "missing N");
     const auto& controllers = tabs->viewControllers();
     auto index = toInt(which);
     for (int i = 0; !index && i < static_cast<int>(controllers.size()); ++i) {
@@ -408,8 +582,20 @@ std::string Driver::alert(const std::string& button, const std::string& text) {
 
 std::string Driver::wait(const std::string& seconds) {
     const auto s = toDouble(seconds);
-    if (!s || *s < 0) return error("wait SECONDS");
+    if (!s || *s < 0) return usageError("wait", "SECONDS is a number from 0 on");
     RunLoop::main().advance(*s);
+    return {};
+}
+
+std::string Driver::open(const std::string& url) {
+    // A link starts with its scheme: a letter, then letters, digits, + - or ., then a colon.
+    const auto colon = url.find(':');
+    const bool link = colon != std::string::npos && colon > 0 && std::isalpha(static_cast<unsigned char>(url[0])) &&
+                      std::all_of(url.begin(), url.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
+                          return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+                      });
+    if (!link) return usageError("open", "'" + url + "' is not a link (scheme:...)");
+    if (!Application::shared().openURL(url)) return error("the application does not open " + url);
     return {};
 }
 
@@ -423,13 +609,65 @@ std::string Driver::network(const std::string& state) {
     } else if (state == "none") {
         status = ReachabilityStatus::NotReachable;
     } else {
-        return error("network wifi|wwan|none");
+        return usageError("network", "'" + state + "' is not one of wifi|wwan|none");
     }
     net::Reachability::shared().setStatus(status);
     return {};
 }
 
+bool isFailure(std::string_view answer) {
+    return answer.starts_with("error: ") || answer.find("\nerror: ") != std::string_view::npos;
+}
+
 namespace {
+
+// Collects the debug log's lines while it lives; they still reach the sink that was set before.
+class LogTap {
+public:
+    LogTap() {
+        previous_ = setLogSink([this](const std::string& line) {
+            {
+                std::lock_guard lock(mutex_);
+                lines_.push_back(line);
+            }
+            if (previous_) previous_(line);
+        });
+    }
+    ~LogTap() { setLogSink(std::move(previous_)); }
+    LogTap(const LogTap&) = delete;
+    LogTap& operator=(const LogTap&) = delete;
+
+    std::vector<std::string> lines() const {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
+
+private:
+    LogSink previous_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+// At most this many of the last log lines are shown, each cut to this many bytes.
+constexpr std::size_t kShownLogLines = 3;
+constexpr std::size_t kShownLogLength = 240;
+
+std::string shortened(const std::string& line) {
+    if (line.size() <= kShownLogLength) return line;
+    std::size_t cut = kShownLogLength;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+    return line.substr(0, cut) + "…";
+}
+
+// What the debug log said during a command that left the screen as it was.
+std::string logNote(const std::vector<std::string>& lines) {
+    std::string out = "nothing changed on the screen; the debug log says:\n";
+    const std::size_t first = lines.size() > kShownLogLines ? lines.size() - kShownLogLines : 0;
+    if (first > 0) out += "  (" + std::to_string(first) + " earlier lines in the debug log)\n";
+    for (std::size_t i = first; i < lines.size(); ++i) out += "  " + visible(shortened(lines[i])) + "\n";
+    return out;
+}
+
 // The screen's text; a fault while laying it out (a data source throwing) is shown, not thrown.
 std::string shownScreen(Driver& driver) {
     try {
@@ -438,26 +676,49 @@ std::string shownScreen(Driver& driver) {
         return error(e.what()) + "\n";
     }
 }
+
+// Commands after which an unchanged screen says nothing: they are not meant to change it.
+bool looksOnly(std::string_view line) {
+    const Words words = split(line);
+    if (words.tokens.empty()) return true;
+    const std::string& verb = words.tokens.front().text;
+    return verb == "show" || verb == "help" || verb == "quit";
+}
+
 }  // namespace
 
-void runScript(std::istream& in, std::ostream& out, Driver& driver) {
-    out << "----\n" << shownScreen(driver) << std::flush;
+ScriptSummary runScript(std::istream& in, std::ostream& out, Driver& driver) {
+    ScriptSummary summary;
+    std::string screen = shownScreen(driver);
+    out << "----\n" << visible(screen, true) << std::flush;
     std::string line;
     while (!driver.quitRequested() && std::getline(in, line)) {
         const auto start = line.find_first_not_of(" \t\r");
         if (start == std::string::npos || line[start] == '#') continue;
         line = line.substr(start, line.find_last_not_of(" \t\r") - start + 1);
-        out << "> " << line << "\n";
-        const std::string result = driver.execute(line);
-        if (!result.empty()) out << result << "\n";
+        out << "> " << visible(driver.echo(line)) << "\n";
+        std::string result;
+        std::vector<std::string> logged;
+        {
+            LogTap tap;
+            result = driver.execute(line);
+            logged = tap.lines();
+        }
+        ++summary.commands;
+        if (isFailure(result)) ++summary.failed;
+        if (!result.empty()) out << visible(result, true) << "\n";
         if (driver.quitRequested()) break;
-        out << "----\n" << shownScreen(driver) << std::flush;
+        std::string after = shownScreen(driver);
+        if (after == screen && !logged.empty() && !isFailure(result) && !looksOnly(line)) out << logNote(logged);
+        screen = std::move(after);
+        out << "----\n" << visible(screen, true) << std::flush;
     }
+    return summary;
 }
 
-void runScript(std::istream& in, std::ostream& out) {
+ScriptSummary runScript(std::istream& in, std::ostream& out) {
     Driver driver;
-    runScript(in, out, driver);
+    return runScript(in, out, driver);
 }
 
 }  // namespace kit::sim

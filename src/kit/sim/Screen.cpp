@@ -23,18 +23,94 @@ namespace kit::sim {
 
 using namespace kit::ui;
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of `s` (shortest form, no surrogate,
+// at most U+10FFFF) with its code point in `c`; 0 when the first byte does not start one.
+std::size_t utf8Sequence(std::string_view s, char32_t& c) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char b = byte(0);
+    if (b < 0x80) {
+        c = b;
+        return 1;
+    }
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;  // the range of the second byte
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        if (b == 0xE0) low = 0xA0;   // no overlong form
+        if (b == 0xED) high = 0x9F;  // no surrogate
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        if (b == 0xF0) low = 0x90;
+        if (b == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+    } else {
+        return 0;
+    }
+    if (s.size() < length || byte(1) < low || byte(1) > high) return 0;
+    c = b & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (byte(i) & 0x3F);
+    }
+    return length;
+}
+
+// C0, DEL, C1, and the bidirectional embeddings, overrides and isolates: a terminal acts on them
+// (moves the cursor, sets its title, clears, turns the line around) instead of showing them.
+bool actsOnTerminal(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+std::string hex(unsigned value, int digits) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out(static_cast<std::size_t>(digits), '0');
+    for (int i = digits - 1; i >= 0; --i, value >>= 4) out[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
+    return out;
+}
+
+void appendVisible(std::string& out, std::string_view text, bool keepLineBreaks, bool quoted) {
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t c = 0;
+        const std::size_t length = utf8Sequence(text.substr(i), c);
+        if (length == 0) {
+            out += "\\x" + hex(static_cast<unsigned char>(text[i]), 2);
+            ++i;
+            continue;
+        }
+        if (quoted && (c == '"' || c == '\\')) {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == '\n') {
+            out += keepLineBreaks ? "\n" : "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (actsOnTerminal(c)) {
+            out += c < 0x80 ? "\\x" + hex(c, 2) : "\\u" + hex(c, 4);
+        } else {
+            out.append(text.substr(i, length));
+        }
+        i += length;
+    }
+}
+
+}  // namespace
+
+std::string visible(std::string_view text, bool keepLineBreaks) {
+    std::string out;
+    out.reserve(text.size());
+    appendVisible(out, text, keepLineBreaks, false);
+    return out;
+}
+
 std::string quote(std::string_view text) {
     std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else {
-            out += c;
-        }
-    }
+    appendVisible(out, text, false, true);
     return out + "\"";
 }
 

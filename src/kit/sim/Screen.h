@@ -127,7 +127,13 @@ private:
     std::shared_ptr<ui::ViewController> base_;
 };
 
-// A text in double quotes, with \ " and line breaks escaped.
+// `text` as it may go to a terminal: nothing in it acts on the terminal. C0 controls, DEL, C1
+// controls and the bidirectional embeddings, overrides and isolates (U+202A..U+202E,
+// U+2066..U+2069) become escapes: \n \t \r, \xHH below U+0080, \uHHHH above; a byte that does not
+// belong to well-formed UTF-8 becomes \xHH. Line breaks stay line breaks when `keepLineBreaks`.
+std::string visible(std::string_view text, bool keepLineBreaks = false);
+// A text in double quotes, `visible`, with \ and " escaped too. The driver reads the same escapes
+// back, so quote(text) written in a command names `text` exactly.
 std::string quote(std::string_view text);
 
 }  // namespace kit::sim

@@ -1,10 +1,12 @@
 #include "SimFixture.h"
 
-#include "kit/ui/AlertController.h"
+#include "kit/foundation/Log.h"
 #include "kit/net/Reachability.h"
+#include "kit/ui/AlertController.h"
 #include "kit/ui/ProgressOverlay.h"
 #include "kit/ui/RefreshControl.h"
 
+#include <set>
 #include <sstream>
 
 namespace simtest {
@@ -24,7 +26,7 @@ TEST_F(DriverTest, TapsByOutletTextOrNumberAndRefusesWhatAPersonCannotTap) {
     EXPECT_EQ(driver.execute("tap 帮助"), "error: the tap does not reach '帮助': it is disabled");
     EXPECT_EQ(driver.execute("tap nothing"), "error: nothing called 'nothing' on the screen");
     EXPECT_EQ(driver.execute("tap 请登录"), "error: the tap does not reach '请登录': it takes no touches");
-    EXPECT_EQ(driver.execute("dance"), "error: unknown command 'dance'");
+    EXPECT_EQ(driver.execute("dance"), "error: unknown command 'dance'; help lists the commands");
 
     auto overlay = ProgressOverlay::show(*screen->view(), "Loading...");
     EXPECT_EQ(driver.execute("tap loginBtn"),
@@ -118,7 +120,8 @@ TEST_F(DriverTest, PullsScrollsLoadsMoreAndSetsTheNetwork) {
     EXPECT_EQ(driver.execute("network wwan"), "");
     EXPECT_EQ(kit::net::Reachability::shared().status(), kit::net::ReachabilityStatus::ReachableViaWWAN);
     EXPECT_EQ(driver.execute("network wifi"), "");
-    EXPECT_EQ(driver.execute("network 5g"), "error: network wifi|wwan|none");
+    EXPECT_EQ(driver.execute("network 5g"),
+              "error: network: '5g' is not one of wifi|wwan|none\nusage: network wifi|wwan|none");
 }
 
 TEST_F(DriverTest, SaysWhatIsWrongWithACommand) {
@@ -126,12 +129,12 @@ TEST_F(DriverTest, SaysWhatIsWrongWithACommand) {
         {"type rememberSwitch abc", "error: 'rememberSwitch' is not a text field"},
         {"switch phoneTF on", "error: 'phoneTF' is not a switch"},
         {"scroll loginBtn 0 10", "error: 'loginBtn' is not a scroll view"},
-        {"scroll loginBtn 0 ten", "error: scroll HANDLE X Y"},
+        {"scroll loginBtn 0 ten", "error: scroll: Y is a number, not 'ten'\nusage: scroll HANDLE X Y"},
         {"pick loginBtn 0 0", "error: 'loginBtn' is not a picker"},
         {"pick nothing 0 0", "error: nothing called 'nothing' on the screen"},
-        {"switch loginBtn maybe", "error: switch HANDLE on|off"},
-        {"tab", "error: tab N (from 0, or the tab's title)"},
-        {"tap", "error: a handle is missing"},
+        {"switch loginBtn maybe", "error: switch: 'maybe' is not one of on|off\nusage: switch HANDLE on|off"},
+        {"tab", "error: tab: missing N\nusage: tab N"},
+        {"tap", "error: tap: missing HANDLE\nusage: tap HANDLE"},
     };
     for (const auto& [command, answer] : cases) EXPECT_EQ(driver.execute(command), answer) << command;
 }
@@ -155,10 +158,169 @@ TEST_F(DriverTest, ScriptPrintsTheScreenAfterEveryStep) {
         "nav \"登录\"\nbutton loginBtn \"登录\"\nswitch rememberSwitch off\ntabs\n  tab \"商城\"\n  tab \"登录\" "
         "[selected]\n";
     EXPECT_EQ(out.str(), "----\n" + screenText + "> tap loginBtn\n----\n" + screenText +
-                             "> switch rememberSwitch maybe\nerror: switch HANDLE on|off\n----\n" + screenText +
+                             "> switch rememberSwitch maybe\nerror: switch: 'maybe' is not one of on|off\nusage: switch HANDLE "
+                             "on|off\n----\n" + screenText +
                              "> quit\n");
     EXPECT_EQ(screen->log.size(), 1u);
     EXPECT_TRUE(driver.quitRequested());
+}
+
+
+// Every command of the table, with a line short of words (what is missing) and one with a word
+// too many (null where a command takes no words, or where its last argument takes the rest of the
+// line). Neither line runs the command.
+TEST_F(DriverTest, EveryCommandWithTooFewOrTooManyWordsShowsItsUsage) {
+    struct Case {
+        const char* usage;
+        const char* tooFew;
+        const char* missing;
+        const char* tooMany;
+        const char* extra;
+    };
+    const Case cases[] = {
+        {"tap HANDLE", "tap", "HANDLE", "tap loginBtn now", "'now'"},
+        {"type HANDLE TEXT", "type phoneTF", "TEXT", nullptr, nullptr},
+        {"switch HANDLE on|off", "switch rememberSwitch", "on|off", "switch rememberSwitch on off", "'off'"},
+        {"row N [SECTION]", "row", "N", "row 0 1 2", "'2'"},
+        {"swipe-delete N [SECTION]", "swipe-delete", "N", "swipe-delete 0 0 0 0", "2 words too many: '0 0'"},
+        {"swipe left|right [HANDLE]", "swipe", "left|right", "swipe left fruitTable again", "'again'"},
+        {"scroll HANDLE X Y", "scroll fruitTable", "X Y", "scroll fruitTable 0 10 20", "'20'"},
+        {"pick HANDLE COMPONENT ROW", "pick", "HANDLE COMPONENT ROW", "pick p 0 0 0", "'0'"},
+        {"choose FILE", "choose", "FILE", nullptr, nullptr},
+        {"touch", nullptr, nullptr, "touch loginBtn", "'loginBtn'"},
+        {"pull", nullptr, nullptr, "pull down", "'down'"},
+        {"more", nullptr, nullptr, "more rows", "'rows'"},
+        {"back", nullptr, nullptr, "back 2", "'2'"},
+        {"tab N", "tab", "N", "tab 0 1", "'1'"},
+        {"alert BUTTON [TEXT]", "alert", "BUTTON", nullptr, nullptr},
+        {"wait SECONDS", "wait", "SECONDS", "wait 1 s", "'s'"},
+        {"open URL", "open", "URL", "open mivo://a mivo://b", "'mivo://b'"},
+        {"network wifi|wwan|none", "network", "wifi|wwan|none", "network none now", "'now'"},
+        {"show", nullptr, nullptr, "show all", "'all'"},
+        {"help [COMMAND]", nullptr, nullptr, "help tap now", "'now'"},
+        {"quit", nullptr, nullptr, "quit now", "'now'"},
+    };
+    const auto network = kit::net::Reachability::shared().status();
+    std::set<std::string> covered;
+    for (const auto& c : cases) {
+        const std::string usage = c.usage;
+        const std::string name = usage.substr(0, usage.find(' '));
+        covered.insert(name);
+        ASSERT_NE(Driver::command(name), nullptr) << name;
+        EXPECT_EQ(Driver::command(name)->usage(), usage);
+        if (c.tooFew) {
+            EXPECT_EQ(driver.execute(c.tooFew), "error: " + name + ": missing " + c.missing + "\nusage: " + usage);
+        }
+        if (c.tooMany) {
+            const std::string extra = c.extra;
+            EXPECT_EQ(driver.execute(c.tooMany), "error: " + name + ": " +
+                                                     (extra.starts_with("'") ? "a word too many: " : "") + extra +
+                                                     "\nusage: " + usage);
+        }
+    }
+    EXPECT_EQ(covered.size(), Driver::commands().size()) << "a command of the table has no case here";
+    EXPECT_TRUE(screen->log.empty());
+    EXPECT_EQ(screen->phoneTF->text, "");
+    EXPECT_FALSE(driver.quitRequested());
+    EXPECT_EQ(kit::net::Reachability::shared().status(), network);
+}
+
+TEST_F(DriverTest, WrongWordsNameTheCommandAndUnknownOnesPointToHelp) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"dance", "error: unknown command 'dance'; help lists the commands"},
+        {"help dance", "error: there is no command 'dance'; help lists them"},
+        {"help swipe", "usage: swipe left|right [HANDLE]\nturn a paging scroll view or a carousel one page (the first "
+                       "one, or HANDLE)"},
+        {"type phoneTF \"138", "error: type: a quote is not closed\nusage: type HANDLE TEXT"},
+        {"tap \"login", "error: tap: a quote is not closed\nusage: tap HANDLE"},
+        {"\"tap x", "error: a quote is not closed"},
+        {"open", "error: open: missing URL\nusage: open URL"},
+        {"open safepay", "error: open: 'safepay' is not a link (scheme:...)\nusage: open URL"},
+        {"open ://x", "error: open: '://x' is not a link (scheme:...)\nusage: open URL"},
+        {"open mivo://safepay/", "error: the application does not open mivo://safepay/"},  // no delegate here
+        {"row one", "error: row: N is a whole number, not 'one'\nusage: row N [SECTION]"},
+        {"wait nan", "error: wait: SECONDS is a number, not 'nan'\nusage: wait SECONDS"},
+        {"wait inf", "error: wait: SECONDS is a number, not 'inf'\nusage: wait SECONDS"},
+        {"wait -1", "error: wait: SECONDS is a number from 0 on\nusage: wait SECONDS"},
+        {"swipe up", "error: swipe: 'up' is not one of left|right\nusage: swipe left|right [HANDLE]"},
+    };
+    for (const auto& [command, answer] : cases) EXPECT_EQ(driver.execute(command), answer) << command;
+    EXPECT_NE(driver.execute("help").find("\npick HANDLE COMPONENT ROW  choose a row in a picker view\n"),
+              std::string::npos);
+}
+
+TEST_F(DriverTest, QuotedWordsReadTheEscapesTheScreenWrites) {
+    const std::string hostile = "\x1b]0;owned\x07 \xe2\x80\xae" "abc\t\xff";
+    screen->loginBtn->setTitle(hostile);
+    driver.screen().refresh();
+    const std::string handle = kit::sim::quote(hostile);
+    EXPECT_EQ(handle, "\"\\x1B]0;owned\\x07 \\u202Eabc\\t\\xFF\"");
+    EXPECT_EQ(driver.execute("tap " + handle), "");
+    EXPECT_EQ(screen->log, std::vector<std::string>{"login /"});
+    EXPECT_EQ(driver.execute("type phoneTF \"a\\\"b\\\\c\\u00e9\""), "");
+    EXPECT_EQ(screen->phoneTF->text, "a\"b\\c\xc3\xa9");
+}
+
+TEST_F(DriverTest, ScriptCountsTheCommandsThatFailed) {
+    std::istringstream in("tap loginBtn\ntap\n# a comment\ndance\nswitch rememberSwitch on\n");
+    std::ostringstream out;
+    const auto summary = kit::sim::runScript(in, out, driver);
+    EXPECT_EQ(summary.commands, 4);
+    EXPECT_EQ(summary.failed, 2);
+
+    std::istringstream clean("show\nquit\n");
+    EXPECT_EQ(kit::sim::runScript(clean, out, driver).failed, 0);
+}
+
+// A command that leaves the screen as it was shows what the application wrote to the debug log
+// meanwhile (the last lines, escaped), and the log still gets them.
+TEST_F(DriverTest, ScriptShowsTheDebugLogWhenACommandChangesNothing) {
+    kit::LogCapture capture;
+    screen->iconBtn->addTarget([](Control&) {
+        for (int i = 1; i <= 4; ++i) kit::log("line " + std::to_string(i));
+        kit::log("请求失败：\x1b[2Jtimed out");
+    });
+    screen->loginBtn->addTarget([this](Control&) {
+        kit::log("logged in");
+        screen->title = "已登录";
+    });
+    std::istringstream in("tap #5\ntap loginBtn\nswitch rememberSwitch on\ntap \"\\x1b[2J\"\nshow\n");
+    std::ostringstream out;
+    kit::sim::runScript(in, out, driver);
+    const std::string text = out.str();
+    EXPECT_NE(text.find("> tap #5\nnothing changed on the screen; the debug log says:\n"
+                        "  (2 earlier lines in the debug log)\n  line 3\n  line 4\n  请求失败：\\x1B[2Jtimed out\n----\n"),
+              std::string::npos)
+        << text;
+    // The screen changed: nothing more is said.
+    EXPECT_NE(text.find("> tap loginBtn\n----\n"), std::string::npos) << text;
+    // Nothing was logged: nothing more is said.
+    EXPECT_NE(text.find("> switch rememberSwitch on\n----\n"), std::string::npos) << text;
+    // A command's own words are not passed raw to the terminal either.
+    EXPECT_NE(text.find("> tap \"\\x1b[2J\"\nerror: nothing called '\\x1B[2J' on the screen\n"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
+    EXPECT_TRUE(capture.contains("请求失败：\x1b[2Jtimed out"));
+}
+
+TEST_F(DriverTest, EchoShowsSecureTextAsTheFieldShowsIt) {
+    screen->loginBtn->addTarget([this](Control&) {
+        auto alert = AlertController::alertControllerWithTitle("支付密码", "", AlertControllerStyle::Alert);
+        alert->addTextFieldWithConfigurationHandler([](TextField& f) { f.secureTextEntry = true; });
+        alert->addAction(AlertAction::actionWithTitle("确定", AlertActionStyle::Default));
+        screen->presentViewController(alert, true);
+    });
+    std::istringstream in(
+        "type passwordTF abc123\ntype phoneTF 138\ntype passwordTF \"p w\"\ntap loginBtn\nalert 确定 口令 9\n");
+    std::ostringstream out;
+    kit::sim::runScript(in, out, driver);
+    const std::string text = out.str();
+    EXPECT_NE(text.find("> type passwordTF ••••••\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("> type phoneTF 138\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("> type passwordTF •••\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("> alert 确定 ••••\n"), std::string::npos) << text;
+    for (const char* secret : {"abc123", "p w", "口令"}) EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+    EXPECT_EQ(screen->passwordTF->text, "p w");
 }
 
 }  // namespace

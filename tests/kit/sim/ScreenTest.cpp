@@ -118,5 +118,54 @@ TEST_F(ScreenTest, FindsByOutletTextNumberAndRow) {
     EXPECT_EQ(shown.find("#99"), nullptr);
 }
 
+
+// What a terminal acts on is shown as an escape: C0, DEL, C1, the bidirectional embeddings,
+// overrides and isolates, and bytes that are not well-formed UTF-8.
+TEST(ScreenText, QuoteShowsWhatATerminalWouldActOnAsEscapes) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"苹果 tree 🍎 \xc2\xa0", "\"苹果 tree 🍎 \xc2\xa0\""},  // printable, no-break space included
+        {"a\"b\\c", R"("a\"b\\c")"},
+        {"1\n2\t3\r", R"("1\n2\t3\r")"},
+        {std::string("a\0b", 3), R"("a\x00b")"},
+        {"\x1b[2J\x1b[H", R"("\x1B[2J\x1B[H")"},           // clear the screen, cursor home
+        {"\x1b]0;owned\x07", R"("\x1B]0;owned\x07")"},     // set the title
+        {"\x08\x7f", R"("\x08\x7F")"},                     // backspace, DEL
+        {"\xc2\x9b" "2J\xc2\x85", R"("\u009B2J\u0085")"},   // C1: CSI, NEL
+        {"\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad\xe2\x80\xae", R"("\u202A\u202B\u202C\u202D\u202E")"},
+        {"\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9", R"("\u2066\u2067\u2068\u2069")"},
+        {"\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xaa", "\"\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xaa\""},  // neighbours stay
+        {"\xff\x80", R"("\xFF\x80")"},                    // not UTF-8, a lone continuation byte
+        {"\xe4\xb8", R"("\xE4\xB8")"},                    // cut short at the end
+        {"\xe4" "a", R"("\xE4a")"},                       // cut short by an ASCII letter
+        {"\xc0\xaf\xe0\x80\xaf", R"("\xC0\xAF\xE0\x80\xAF")"},  // overlong forms
+        {"\xed\xa0\x80", R"("\xED\xA0\x80")"},            // a surrogate
+        {"\xf4\x90\x80\x80", R"("\xF4\x90\x80\x80")"},    // past U+10FFFF
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(kit::sim::quote(text), shown) << shown;
+
+    EXPECT_EQ(kit::sim::visible("say \"hi\"\n\x1b[2J"), R"(say "hi"\n\x1B[2J)");
+    EXPECT_EQ(kit::sim::visible("one\ntwo\x9b", true), "one\ntwo\\x9B");
+}
+
+TEST_F(ScreenTest, TextsFromOutsideCannotActOnTheTerminal) {
+    const std::string hostile = "\x1b]0;owned\x07\x1b[2J\xe2\x80\xae\xc2\x9b\xff";
+    screen->title = hostile;
+    screen->loginBtn->setTitle(hostile);
+    screen->fruit[0][0] = hostile;
+    screen->table->reloadData();
+    auto alert = AlertController::alertControllerWithTitle(hostile, hostile, AlertControllerStyle::Alert);
+    alert->addAction(AlertAction::actionWithTitle(hostile, AlertActionStyle::Default));
+    screen->presentViewController(alert, true);
+
+    const std::string text = shown.render();
+    const std::string escaped = R"("\x1B]0;owned\x07\x1B[2J\u202E\u009B\xFF")";
+    for (const char* line : {"nav ", "button loginBtn ", "    label ", "alert ", "  message ", "  action "}) {
+        EXPECT_NE(("\n" + text).find("\n" + std::string(line) + escaped + "\n"), std::string::npos) << line << "\n"
+                                                                                               << text;
+    }
+    for (unsigned char c : text) EXPECT_TRUE(c == '\n' || (c >= 0x20 && c != 0x7f && c != 0xff)) << int(c);
+    for (const char* raw : {"\xe2\x80\xae", "\xc2\x9b"}) EXPECT_EQ(text.find(raw), std::string::npos);
+}
+
 }  // namespace
 }  // namespace simtest
