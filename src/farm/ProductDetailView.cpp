@@ -164,7 +164,8 @@ void ProductDetailView::tenfoldSeedling() {
     const auto limit = seedlingLimit();
     if (!limit || *limit < 1) return;
     const auto& m = *detailModel;
-    const std::int64_t perOrder = kit::intValue(m.maxbuy) >= 1 ? kit::intValue(m.maxbuy) : TillageCommodityDetailModel::kUnlimited;
+    const std::int64_t maxbuy = kit::intValue(m.maxbuy);
+    const std::int64_t perOrder = maxbuy >= 1 ? maxbuy : TillageCommodityDetailModel::kUnlimited;
     const std::int64_t allowance = kit::intValue(m.canrg);
     const std::int64_t orderLimit = std::min(perOrder, allowance);
     const std::int64_t stock = m.stock();
