@@ -55,12 +55,6 @@ std::optional<Options> parseOptions(int argc, char** argv) {
     return options;
 }
 
-// The debug log goes to <home>/debug.log, never to the terminal.
-void logToFile(const fs::path& file) {
-    auto out = std::make_shared<std::ofstream>(file, std::ios::app);
-    kit::setLogSink([out](const std::string& line) { *out << line << '\n' << std::flush; });
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,7 +81,11 @@ int main(int argc, char** argv) {
     }
 
     kit::AppPaths::setHome(options->home ? *options->home : kit::AppPaths::home());
-    logToFile(kit::AppPaths::home() / "debug.log");
+    // The debug log goes to <home>/debug.log (the user's alone), never to the terminal.
+    if (std::string error; !kit::logToFile(kit::AppPaths::home() / "debug.log", &error)) {
+        kit::setLogSink({});
+        std::cerr << "debug log off: " << error << "\n";
+    }
     Settings::load(options->settings);
 
     auto& application = kit::ui::Application::shared();

@@ -37,16 +37,35 @@ void MyFruitFoodView::getTableView() {
 std::shared_ptr<kit::ui::TableViewCell> MyFruitFoodView::cellForRowAtIndexPath(kit::ui::TableView& table,
                                                                               kit::ui::IndexPath path) {
     auto cell = std::static_pointer_cast<MyFruitFoodCell>(table.dequeueReusableCellWithIdentifier("cell", path));
-    cell->setModel(pages->rows.at(path.row));
+    const auto& row = pages->rows.at(path.row);
+    cell->setModel(row);
     orchard_list::connectRowButton(*cell->tradingBtn, path.row, kit::ui::weakFrom(this), &MyFruitFoodView::tradBtn);
+    cell->tradingBtn->enabled = !isTrading(row.orderid);
     return cell;
+}
+
+bool MyFruitFoodView::isTrading(const kit::Json& orderid) const {
+    return std::find(trading_.begin(), trading_.end(), orderid) != trading_.end();
+}
+
+int MyFruitFoodView::rowOf(const kit::Json& orderid) const {
+    const auto& rows = pages->rows;
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const FruitFoodModel& m) { return m.orderid == orderid; });
+    return row == rows.end() ? -1 : static_cast<int>(row - rows.begin());
+}
+
+void MyFruitFoodView::tradeEnded(const kit::Json& orderid) {
+    std::erase(trading_, orderid);
+    if (const int row = rowOf(orderid); row >= 0) tv->reloadRowsAtIndexPaths({{0, row}}, kit::ui::TableViewRowAnimation::None);
 }
 
 void MyFruitFoodView::tradBtn(Button& sender) {
     auto screen = delegate.lock();
     const FruitFoodModel* row = pages->rowAt(sender.tag);
-    if (!screen || !row) return;
+    if (!screen || !row || isTrading(row->orderid)) return;
     const kit::Json orderid = row->orderid;
+    trading_.push_back(orderid);
+    sender.enabled = false;
     auto alert = kit::ui::AlertController::alertControllerWithTitle("提示", "请输入交易的果实数",
                                                                      kit::ui::AlertControllerStyle::Alert);
     alert->addTextFieldWithConfigurationHandler([](kit::ui::TextField& field) { field.placeholder = "请输入交易的果实数"; });
@@ -57,29 +76,38 @@ void MyFruitFoodView::tradBtn(Button& sender) {
         auto shown = weakAlert.lock();
         if (self && shown) self->trade(orderid, shown->textFields().at(0)->text);
     }));
-    alert->addAction(AlertAction::actionWithTitle("取消", AlertActionStyle::Cancel, [weak](AlertAction&) {
-        if (auto self = weak.lock()) self->endEditing(true);
+    alert->addAction(AlertAction::actionWithTitle("取消", AlertActionStyle::Cancel, [weak, orderid](AlertAction&) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->endEditing(true);
+        self->tradeEnded(orderid);
     }));
     screen->presentViewController(alert, true);
 }
 
 void MyFruitFoodView::trade(const kit::Json& orderid, const std::string& number) {
+    const auto weak = kit::ui::weakFrom(this);
     NetworkTool::tradingforFruitfoodWithOrderid(
-        kit::textOf(orderid), number, openid, [weak = kit::ui::weakFrom(this), orderid](const kit::Json& answer) {
+        kit::textOf(orderid), number, openid,
+        [weak, orderid](const kit::Json& answer) {
             auto self = weak.lock();
             if (!self) return;
             const kit::Json& result = kit::member(answer, "result");
             if (kit::intValue(kit::member(answer, "status")) == 0) {
+                self->tradeEnded(orderid);
                 if (auto screen = self->delegate.lock()) presentTipAlert(*screen, kit::textOf(result));
                 return;
             }
-            if (!result.is_object() || !result.contains("seedmoney2")) return;
-            auto& rows = self->pages->rows;
-            const auto row = std::find_if(rows.begin(), rows.end(), [&](const FruitFoodModel& m) { return m.orderid == orderid; });
-            if (row == rows.end()) return;
-            row->seedmoney2 = result["seedmoney2"];
-            self->tv->reloadRowsAtIndexPaths({{0, static_cast<int>(row - rows.begin())}},
-                                             kit::ui::TableViewRowAnimation::None);
+            if (result.is_object() && result.contains("seedmoney2")) {
+                if (const int row = self->rowOf(orderid); row >= 0) self->pages->rows[row].seedmoney2 = result["seedmoney2"];
+            }
+            self->tradeEnded(orderid);  // shows the row again, with its new count
+        },
+        [weak, orderid] {
+            auto self = weak.lock();
+            if (!self) return;
+            self->tradeEnded(orderid);
+            if (auto screen = self->delegate.lock()) presentTipAlert(*screen, "网络异常");
         });
 }
 
@@ -123,9 +151,14 @@ void OtherFruitFoodView::getdate() {
 }
 
 void OtherFruitFoodView::tradingBtnTapped() {
+    if (!tradingBtn->enabled) return;
+    tradingBtn->enabled = false;
+    const auto weak = kit::ui::weakFrom(this);
     NetworkTool::confirmTagsWithOpenid(
-        UserModel::storedOpenid(), tradTF->text, [weak = kit::ui::weakFrom(this)](const kit::Json& answer) {
+        UserModel::storedOpenid(), tradTF->text,
+        [weak](const kit::Json& answer) {
             auto self = weak.lock();
+            if (self) self->tradingBtn->enabled = true;
             auto screen = self ? self->delegate.lock() : nullptr;
             if (!screen) return;
             switch (kit::intValue(kit::member(answer, "status"))) {
@@ -147,6 +180,12 @@ void OtherFruitFoodView::tradingBtnTapped() {
             default:
                 break;
             }
+        },
+        [weak] {
+            auto self = weak.lock();
+            if (!self) return;
+            self->tradingBtn->enabled = true;
+            if (auto screen = self->delegate.lock()) presentTipAlert(*screen, "网络异常");
         });
 }
 

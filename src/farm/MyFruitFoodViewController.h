@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class MyFruitFoodViewController;
 
@@ -44,6 +45,13 @@ private:
     // Sends the trade of `number` fruits of the order `orderid`; the answer updates the row of that
     // order, wherever a reload has put it.
     void trade(const kit::Json& orderid, const std::string& number);
+    // A row's trade button is off from its tap until the trade is cancelled, answered or failed.
+    bool isTrading(const kit::Json& orderid) const;
+    void tradeEnded(const kit::Json& orderid);
+    // The row of the order `orderid` among the rows shown; -1 when none.
+    int rowOf(const kit::Json& orderid) const;
+
+    std::vector<kit::Json> trading_;  // the orders whose trade is under way
 };
 
 // Page 1: the stolen-fruit balance and its trade.
@@ -59,6 +67,7 @@ public:
     // Connects the button and asks for the balance; call once `delegate` is set.
     void awakeFromNib();
     void getdate();
+    // Trades the typed amount; the button is off until the answer or the failure.
     void tradingBtnTapped();
 };
 

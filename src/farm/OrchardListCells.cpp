@@ -177,6 +177,6 @@ void UsertillageOrderCell::setModel(const UsertillageorderModel& record) {
     titleLabel->text = textOf(model.title);
     priceLabel->text = textOf(model.price);
     totalLabel->text = textOf(model.total);
-    sumpriceLabel->text = textOf(model.price);
+    sumpriceLabel->text = textOf(model.sumprice);
     iscommentBtn->setTitle(kit::equalsLiteral(model.iscomment, "0") ? "评论" : "追加评论");
 }

@@ -119,12 +119,21 @@ bool ProductDetailView::multiUnitDog() const {
 
 void ProductDetailView::minus() {
     if (pcate == "244" && !multiUnitDog()) return;
-    if (numberTF->text == "1") {
+    if (number <= 1) {  // the quantity never goes below 1
         dicBtn->enabled = false;
         return;
     }
     count(std::int64_t{number} - 1);
     tenBtn->enabled = true;
+}
+
+std::optional<std::int64_t> ProductDetailView::seedlingLimit() const {
+    if (pcate == "244" || !detailModel) return std::nullopt;
+    const std::int64_t most = detailModel->mostPerOrder();
+    if (most >= 1) return most;
+    // The detail page refuses such goods; the stepper changes nothing and says why again.
+    alert(kit::intValue(detailModel->canrg) < 1 ? "您已超出购买上限" : "库存不足，无法购买");
+    return 0;
 }
 
 void ProductDetailView::plus() {
@@ -133,42 +142,46 @@ void ProductDetailView::plus() {
         alert("最多只能购买一只");
         return;
     }
-    if (numberTF->text != "1") dicBtn->enabled = true;
-    const kit::Json& maxbuy = isDog ? dogmodel->maxbuy : detailModel ? detailModel->maxbuy : kit::nullJson();
-    const std::int32_t most = kit::intValue(maxbuy);
-    if (most >= 1 && number >= most) {
-        alert("您最多可购买" + kit::textOf(maxbuy) + "件");
-        stopAt(maxbuy);
+    std::int64_t most = TillageCommodityDetailModel::kUnlimited;  // no record yet: no bound
+    if (isDog) {
+        if (const std::int32_t dogMost = kit::intValue(dogmodel->maxbuy); dogMost >= 1) most = dogMost;
+    } else if (auto limit = seedlingLimit()) {
+        if (*limit < 1) return;
+        most = *limit;
+    }
+    if (number > 1) dicBtn->enabled = true;
+    if (number >= most) {
+        alert("您最多可购买" + std::to_string(most) + "件");
+        stopAt(most);
     } else {
         count(std::int64_t{number} + 1);
     }
 }
 
+// The order's own limits (the per-order maximum and the user's allowance) stop the step and switch
+// it off; the stock stops it and leaves it on. The tighter bound wins.
 void ProductDetailView::tenfoldSeedling() {
+    const auto limit = seedlingLimit();
+    if (!limit || *limit < 1) return;
     const auto& m = *detailModel;
-    const std::int64_t most = kit::intValue(m.maxbuy);
+    const std::int64_t maxbuy = kit::intValue(m.maxbuy);
+    const std::int64_t perOrder = maxbuy >= 1 ? maxbuy : TillageCommodityDetailModel::kUnlimited;
     const std::int64_t allowance = kit::intValue(m.canrg);
-    const std::int64_t stock = kit::intValue(m.total);
+    const std::int64_t orderLimit = std::min(perOrder, allowance);
+    const std::int64_t stock = m.stock();
     const std::int64_t tenfold = std::int64_t{number} * 10;
-    if (most > allowance) {
-        if (tenfold >= allowance) {
-            if (kit::equalsLiteral(m.rgmax, "1")) return;
-            alert("您最多可购买" + kit::textOf(m.canrg) + "件");
-            stopAt(m.canrg);
-            tenBtn->enabled = false;
-            return;
-        }
-    } else if (most >= 1 && tenfold >= most) {
-        alert("您最多可购买" + kit::textOf(m.maxbuy) + "件");
-        stopAt(m.maxbuy);
+    if (tenfold >= orderLimit && orderLimit <= stock) {
+        if (allowance < perOrder && kit::equalsLiteral(m.rgmax, "1")) return;
+        alert("您最多可购买" + std::to_string(orderLimit) + "件");
+        stopAt(orderLimit);
         tenBtn->enabled = false;
         return;
     }
-    if (stock == -1 || tenfold <= stock) {
+    if (tenfold <= stock) {
         count(tenfold);
     } else {
-        alert("您最多可购买" + kit::textOf(m.total) + "件");
-        stopAt(m.total);
+        alert("您最多可购买" + std::to_string(stock) + "件");
+        stopAt(stock);
     }
 }
 
@@ -177,7 +190,7 @@ void ProductDetailView::tenfoldDog() {
         alert("最多只能购买一只");
         return;
     }
-    const std::int32_t most = kit::intValue(dogmodel->maxbuy);
+    const std::int32_t most = std::max(kit::intValue(dogmodel->maxbuy), 0);
     const std::int64_t tenfold = std::int64_t{number} * 10;
     if (tenfold > most) {
         alert("最多可购买" + std::to_string(most) + "件", true);
@@ -187,7 +200,7 @@ void ProductDetailView::tenfoldDog() {
 }
 
 void ProductDetailView::count(std::int64_t quantity) {
-    quantity = std::min(quantity, kLargest);
+    quantity = std::clamp<std::int64_t>(quantity, 1, kLargest);
     const kit::Json& deduct1 = pcate == "244" ? (dogmodel ? dogmodel->deduct1 : kit::nullJson())
                                               : (detailModel ? detailModel->deduct1 : kit::nullJson());
     sum = std::to_string(quantity * kit::intValue(deduct1));
@@ -196,11 +209,10 @@ void ProductDetailView::count(std::int64_t quantity) {
     numberTF->text = std::to_string(number);
 }
 
-void ProductDetailView::stopAt(const kit::Json& bound) {
-    numberTF->text = kit::textOf(bound);
-    number = kit::intValue(bound);
+void ProductDetailView::stopAt(std::int64_t bound) {
+    if (bound != number) count(bound);
 }
 
-void ProductDetailView::alert(const std::string& message, bool withCancel) {
+void ProductDetailView::alert(const std::string& message, bool withCancel) const {
     if (auto presenter = delegate.lock()) presentTipAlert(*presenter, message, withCancel);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The price and quantity block of the tillage goods detail: name, price, sales, growing days and
 // the seed-coin line, and the quantity stepper (minus, the quantity field, plus, ten-fold) bounded
-// by the goods record's limits.
+// by the goods record's limits: it never leaves 1 … the most the record allows in one order.
 //
 // After every tap of a stepper button it posts "tillagenumberofbuy" with the field's text under
 // "text". The notification "dog" hides the four seedling-only labels. Limit alerts are presented on
@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class ProductDetailView : public kit::ui::View {
@@ -58,11 +59,14 @@ private:
     void tenfoldDog();
     // Whether the dog shown may be bought more than one at a time.
     bool multiUnitDog() const;
-    // Counts to `quantity`: the field, `number` and the seed-coin line.
+    // The most seedlings the stepper may reach; nullopt when it shows no seedling. 0 when the user
+    // may buy none: then it has shown the refusal's alert.
+    std::optional<std::int64_t> seedlingLimit() const;
+    // Counts to `quantity` (at least 1): the field, `number` and the seed-coin line.
     void count(std::int64_t quantity);
-    // Sets a bound the stepper stopped at: the field shows the record's text of it.
-    void stopAt(const kit::Json& bound);
-    void alert(const std::string& message, bool withCancel = false);
+    // Sets a bound the stepper stopped at; the seed-coin line follows.
+    void stopAt(std::int64_t bound);
+    void alert(const std::string& message, bool withCancel = false) const;
 
     kit::Observation dogObservation_;
 };

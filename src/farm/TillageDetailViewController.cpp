@@ -13,17 +13,6 @@
 using kit::ui::IndexPath;
 using kit::ui::Rect;
 
-std::optional<std::string> tillageRefusal(const TillageCommodityDetailModel& m) {
-    using kit::equalsLiteral;
-    using kit::intValue;
-    if (intValue(m.canbuy) != 1) return "商品已下架";
-    if (intValue(m.userbuy) == 0 || intValue(m.canrg) == 0) return "您已超出购买上限";
-    if (equalsLiteral(m.groupbuy, "0") || equalsLiteral(m.levelbuy, "0")) return "您不能购买此商品，请联系客服";
-    if (equalsLiteral(m.total, "0")) return "库存不足，无法购买";
-    if (equalsLiteral(m.istime, "1") && equalsLiteral(m.timebuy, "1")) return "限时购活动已经结束，请下次再来";
-    return std::nullopt;
-}
-
 void TillageDetailViewController::viewDidLoad() {
     const auto screen = kit::ui::mainScreenBounds().size;
     getData();
@@ -91,6 +80,8 @@ void TillageDetailViewController::clickBtn() {
 void TillageDetailViewController::dogclickBtn() { openConfirmation(true); }
 
 void TillageDetailViewController::openConfirmation(bool forDog) {
+    // A seedling the user may not buy opens nothing, whatever the page still shows.
+    if (!forDog && detailModel && tillageRefusal(*detailModel)) return;
     auto confirmation = std::make_shared<TillageOrderViewController>();
     confirmation->openid = openid;
     if (forDog)

@@ -12,9 +12,6 @@
 #include <optional>
 #include <string>
 
-// The first purchase rule a seedling fails, as the alert's message; none when it may be bought.
-std::optional<std::string> tillageRefusal(const TillageCommodityDetailModel& model);
-
 class TillageDetailViewController : public kit::ui::ViewController,
                                     public kit::ui::TableViewDataSource,
                                     public kit::ui::TableViewDelegate {

@@ -2,6 +2,8 @@
 
 #include "store/ImageAddresses.h"
 
+#include <algorithm>
+
 namespace {
 
 // The fields both records read the same way from `goods`.
@@ -45,4 +47,26 @@ std::shared_ptr<TillageDogModel> TillageDogModel::fromDetail(const kit::Json& re
     fillCommon(*r, goods);
     r->dogid = kit::member(goods, "id");
     return r;
+}
+
+std::int64_t TillageCommodityDetailModel::stock() const {
+    if (total.is_null()) return kUnlimited;
+    const std::int64_t value = kit::intValue(total);
+    return value == -1 ? kUnlimited : value;
+}
+
+std::int64_t TillageCommodityDetailModel::mostPerOrder() const {
+    const std::int64_t perOrder = kit::intValue(maxbuy);
+    return std::min({perOrder >= 1 ? perOrder : kUnlimited, std::int64_t{kit::intValue(canrg)}, stock()});
+}
+
+std::optional<std::string> tillageRefusal(const TillageCommodityDetailModel& m) {
+    using kit::equalsLiteral;
+    using kit::intValue;
+    if (intValue(m.canbuy) != 1) return "商品已下架";
+    if (intValue(m.userbuy) == 0 || intValue(m.canrg) < 1) return "您已超出购买上限";
+    if (equalsLiteral(m.groupbuy, "0") || equalsLiteral(m.levelbuy, "0")) return "您不能购买此商品，请联系客服";
+    if (m.stock() < 1) return "库存不足，无法购买";
+    if (equalsLiteral(m.istime, "1") && equalsLiteral(m.timebuy, "1")) return "限时购活动已经结束，请下次再来";
+    return std::nullopt;
 }

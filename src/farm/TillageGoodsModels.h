@@ -7,7 +7,9 @@
 // (null when absent). Read them with kit::textOf, kit::intValue or kit::equalsLiteral.
 #include "kit/foundation/Json.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,11 +23,11 @@ struct TillageCommodityDetailModel {
     kit::Json deduct1;      // seed coins one unit may deduct
     std::vector<std::string> thumbImages;   // the one `thumb` address, when there is one
     std::vector<std::string> detailImages;  // `images`
-    kit::Json canrg;        // how many the user may still adopt; 0: over the limit
+    kit::Json canrg;        // how many the user may still adopt; below 1: over the limit
     kit::Json userbuy;      // 0: the user may buy no more
     kit::Json groupbuy;     // "0": the user's group may not buy
     kit::Json levelbuy;     // "0": the user's level may not buy
-    kit::Json total;        // stock: "0" none, "-1" unlimited
+    kit::Json total;        // stock: "-1" (or absent) unlimited, below 1 none
     kit::Json istime;       // "1": a time-limited sale
     kit::Json timebuy;      // "1" with istime "1": the sale has ended
     kit::Json maxbuy;       // most units per order; below 1: no limit
@@ -36,7 +38,20 @@ struct TillageCommodityDetailModel {
 
     // From a detail answer's `result` (its `goods` member, and `seeddays` beside it).
     static std::shared_ptr<TillageCommodityDetailModel> fromDetail(const kit::Json& result);
+
+    // The stock as a bound: kUnlimited when `total` is absent or -1.
+    std::int64_t stock() const;
+    // The most seedlings one order may hold: the least of the per-order maximum (`maxbuy`, when 1
+    // or more), the user's remaining allowance (`canrg`) and the stock. Below 1 when the user may
+    // order none at all.
+    std::int64_t mostPerOrder() const;
+
+    static constexpr std::int64_t kUnlimited = INT32_MAX;
 };
+
+// The first purchase rule a seedling fails, as the alert's message; none when it may be bought.
+// An allowance or a stock below 1 counts as none left.
+std::optional<std::string> tillageRefusal(const TillageCommodityDetailModel& model);
 
 struct TillageDogModel {
     kit::Json dogid;  // "id": the goods id

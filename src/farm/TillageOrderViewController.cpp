@@ -44,10 +44,11 @@ void TillageOrderViewController::viewDidLoad() {
     myTV->setTableHeaderView(head);
     view()->addSubview(myTV);
 
-    sumprice = price * count;
+    sumprice = price * std::max(count, 0);
 }
 
 std::string TillageOrderViewController::goodsId() const {
+    if (count < 1) return {};  // nothing to order: neither a preview nor an order is asked for
     if (pcate == "244" && dogmodel) return kit::textOf(dogmodel->dogid);
     if (pcate == "220" && model) return kit::textOf(model->cid);
     return {};

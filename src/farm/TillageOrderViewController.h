@@ -62,7 +62,8 @@ public:
     }
 
 private:
-    // The goods id the preview and the order are asked for; empty for an unknown category.
+    // The goods id the preview and the order are asked for; empty for an unknown category or a
+    // quantity below 1.
     std::string goodsId() const;
     Cents seedMaximum() const;
     Cents cloudMaximum() const;

@@ -10,6 +10,9 @@ struct UsertillageorderModel {
     kit::Json statusstr;  // the service's text of the order status
     kit::Json thumb, title, price, total;
     kit::Json iscomment;  // "0" while the order has no comment
+    // The order's total: the order row's own `price` as the service gives it; without one, the
+    // first goods' price times its quantity, to the cent ("198.00").
+    kit::Json sumprice;
 
     static UsertillageorderModel fromJson(const kit::Json& element);
 };

@@ -9,7 +9,10 @@
 #include "service/Settings.h"
 #include "service/Time.h"
 
+#include <algorithm>
 #include <cassert>
+#include <iterator>
+#include <string_view>
 
 using service::Flag;
 using service::Form;
@@ -72,15 +75,37 @@ kit::net::Params buildParams(const service::Operation& row, const std::vector<Ar
     return params;
 }
 
-// The answer as the debug log may hold it: every `password`, `pwd` and `openid` member left out.
-nlohmann::json withoutSecrets(nlohmann::json value) {
-    if (value.is_object()) {
-        for (const char* key : {"password", "pwd", "openid"}) value.erase(key);
+// Members whose values never reach the debug log, at any depth: the user's secrets and ids, the
+// request's signature and tokens, and the payout accounts (Alipay account and holder, bank card,
+// holder, bank and branch).
+constexpr std::string_view kSecretMembers[] = {
+    "password", "pwd",      "openid",   "token",        "sign",    "applynum",
+    "applyname", "bankname", "banknum", "bankusername", "bankaddress",
+};
+
+// How deep the logged copy goes; anything deeper is written as "…". Service answers are a few
+// levels deep: the bound keeps a hostile answer from exhausting the stack here or in dump().
+constexpr int kLoggedDepth = 32;
+
+bool isSecretMember(std::string_view key) {
+    return std::find(std::begin(kSecretMembers), std::end(kSecretMembers), key) != std::end(kSecretMembers);
+}
+
+// The answer as the debug log may hold it: every secret member left out, nesting cut at
+// kLoggedDepth. Builds a new value (the answer is neither copied whole nor changed).
+nlohmann::json loggable(const nlohmann::json& value, int depth = 0) {
+    if (!value.is_structured()) return value;
+    if (depth >= kLoggedDepth) return "…";
+    if (value.is_array()) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& element : value) out.push_back(loggable(element, depth + 1));
+        return out;
     }
-    if (value.is_structured()) {
-        for (auto& element : value) element = withoutSecrets(std::move(element));
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [key, member] : value.items()) {
+        if (!isSecretMember(key)) out[key] = loggable(member, depth + 1);
     }
-    return value;
+    return out;
 }
 
 void send(Op op, std::vector<Arg> args, NetworkTool::Callback callback, NetworkTool::Failure failed) {
@@ -102,7 +127,7 @@ void send(Op op, std::vector<Arg> args, NetworkTool::Callback callback, NetworkT
         if (callback) callback(answer);
         if (logsAnswer) {
             kit::log("+++++++++++++" +
-                     withoutSecrets(answer).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+                     loggable(answer).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         }
     };
     auto onFailure = [failed = std::move(failed), bare = row.form == Form::MultipartT](const kit::net::HttpError& error) {

@@ -45,8 +45,9 @@ void readFile(Settings& settings, const std::filesystem::path& file, bool mustEx
     }
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-        const std::string_view text = trimmed(std::string_view(line).substr(0, line.find('#')));
-        if (text.empty()) continue;
+        // A comment is a whole line starting with '#'; a '#' anywhere else belongs to the value.
+        const std::string_view text = trimmed(line);
+        if (text.empty() || text.front() == '#') continue;
         const auto equals = text.find('=');
         std::string* target =
             equals == std::string_view::npos ? nullptr : field(settings, trimmed(text.substr(0, equals)));

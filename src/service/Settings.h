@@ -2,8 +2,9 @@
 // The service settings: where the web service lives, the words that sign requests and the keys of
 // the SMS and WeChat layers. Nothing secret is compiled in.
 //
-// Read from a settings file of `Name = value` lines (`#` starts a comment; blank lines are skipped),
-// then from environment variables `MIVO_<Name>`, which win. The file is the one given to load(),
+// Read from a settings file of `Name = value` lines, then from environment variables `MIVO_<Name>`,
+// which win. A value is everything after the first `=`, trimmed, `#` included; a line whose first
+// non-blank character is `#` is a comment, and blank lines are skipped. The file is the one given to load(),
 // else $MIVO_SETTINGS, else <home>/settings; it is read once. The environment is read on every
 // current(), so a variable set while the application runs (as the test harness does) counts from
 // the next request on. A missing value reads as an empty text.

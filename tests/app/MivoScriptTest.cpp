@@ -135,4 +135,22 @@ TEST_F(MivoScriptTest, ReadmeListsTheCommandsOfTheTable) {
         << "README.md's command list differs from `mivo --commands`; paste the program's output in";
 }
 
+TEST_F(MivoScriptTest, DebugLogIsTheUsersAlone) {
+    const auto modeOf = [](const std::filesystem::path& file) {
+        return std::filesystem::status(file).permissions() & std::filesystem::perms::all;
+    };
+    using std::filesystem::perms;
+    ASSERT_FALSE(std::filesystem::exists(appHome));
+    ASSERT_EQ(runMivo("quit\n").status, 0);
+    EXPECT_EQ(modeOf(appHome / "debug.log"), perms::owner_read | perms::owner_write);
+
+    // An existing folder of the user's choice, and a log that an older build left readable by all.
+    std::filesystem::permissions(appHome, perms::owner_all | perms::group_read | perms::group_exec |
+                                              perms::others_read | perms::others_exec);
+    std::filesystem::permissions(appHome / "debug.log",
+                                 perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
+    ASSERT_EQ(runMivo("quit\n").status, 0);
+    EXPECT_EQ(modeOf(appHome / "debug.log"), perms::owner_read | perms::owner_write);
+}
+
 }  // namespace

@@ -30,11 +30,45 @@ TEST_F(AdoptionOrdersTest, RowsShowTheFirstGoodsAndTheCommentState) {
     EXPECT_EQ(cell(0)->statusstrLabel->text, "已付款");
     EXPECT_EQ(cell(0)->titleLabel->text, "苹果树");
     EXPECT_EQ(cell(0)->priceLabel->text, "99.00");
-    EXPECT_EQ(cell(0)->sumpriceLabel->text, "99.00");
+    EXPECT_EQ(cell(0)->sumpriceLabel->text, "198.00");  // the order's total, not the unit price
     EXPECT_EQ(cell(0)->totalLabel->text, "2");
     const char* titles[] = {"评论", "追加评论", "追加评论"};
     for (int row = 0; row < 3; ++row) EXPECT_EQ(cell(row)->iscommentBtn->currentTitle(), titles[row]) << row;
     EXPECT_EQ(cell(1)->titleLabel->text, "");
+}
+
+TEST_F(AdoptionOrdersTest, RowShowsTheOrdersTotal) {
+    struct Case {
+        Json orderPrice;  // the order row's `price`; null: none
+        Json unitPrice;
+        Json quantity;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"198.00", "99.00", "2", "198.00"},
+        {nullptr, "99.00", "2", "198.00"},
+        {"24.68", "12.34", 2, "24.68"},
+        {nullptr, "0.35", "3", "1.05"},
+        {nullptr, 12.5, 3, "37.50"},
+        {198, "99.00", "2", "198"},  // the service's figure as it comes
+        {nullptr, nullptr, "2", ""},
+    };
+    Json rows = Json::array();
+    for (const auto& c : cases) {
+        Json row = {{"ordersn", "RG"}, {"goods", Json::array({{{"price", c.unitPrice}, {"total", c.quantity}}})}};
+        if (!c.orderPrice.is_null()) row["price"] = c.orderPrice;
+        rows.push_back(row);
+    }
+    service.on(kListRoute).reply({{"result", {{"list", rows}}}});
+    showList(screen);
+    ASSERT_EQ(screen->pages->rows.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(rows[i].dump());
+        EXPECT_EQ(kit::textOf(screen->pages->rows[i].sumprice), cases[i].shown);
+        EXPECT_EQ(screen->pages->rows[i].price, cases[i].unitPrice) << "the unit price stays for the evaluation";
+    }
+    EXPECT_EQ(cell(0)->sumpriceLabel->text, "198.00");
+    EXPECT_EQ(cell(0)->priceLabel->text, "99.00");
 }
 
 TEST_F(AdoptionOrdersTest, HeaderStopsAtOnceWhileTheOverlayWaits) {

@@ -3,6 +3,10 @@
 #include "farm/ListsFixture.h"
 #include "farm/MyFruitFoodViewController.h"
 
+#include "kit/foundation/RunLoop.h"
+#include "kit/ui/Touch.h"
+
+#include <functional>
 #include <thread>
 
 namespace orchard_test {
@@ -140,6 +144,70 @@ TEST_F(MyFruitTest, StolenFruitBalanceAndTrade) {
     EXPECT_EQ(alertMessage(), "交易成功");
     answerAlert("确定");
     EXPECT_EQ(visibleScreen(), root);
+}
+
+// Both trade buttons are off from the tap until the answer or the failure; a failure says so once
+// and the button works again.
+TEST_F(MyFruitTest, TradeButtonsWaitForTheirAnswer) {
+    std::atomic<bool> release = false;
+    const auto held = [&release](support::Answer answer) {
+        return [&release, answer](const support::RecordedRequest&) {
+            for (int wait = 0; !release && wait < 500; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return answer;
+        };
+    };
+    const auto tapped = [](const std::shared_ptr<kit::ui::Button>& button) { return kit::ui::tap(*button); };
+    struct Case {
+        const char* name;
+        support::Route route;
+        std::function<std::shared_ptr<kit::ui::Button>()> button;
+        std::function<void()> trade;  // taps the button and confirms, without waiting for the answer
+    };
+    const Case cases[] = {
+        {"harvested fruit", kTradeRoute, [&] { return cell(0)->tradingBtn; },
+         [&] {
+             ASSERT_TRUE(tapped(cell(0)->tradingBtn));
+             kit::RunLoop::main().runPending();
+             ASSERT_TRUE(alert());
+             alert()->textFields().at(0)->text = "3";
+             ASSERT_TRUE(alert()->answer("确定"));
+         }},
+        {"stolen fruit", kStolenTradeRoute, [&] { return screen->otherFruitView1->tradingBtn; },
+         [&] {
+             ASSERT_TRUE(tapped(screen->otherFruitView1->tradingBtn));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "stolen fruit") tap("偷窃果实");
+        for (int status : {200, 500}) {
+            SCOPED_TRACE(status);
+            service.clear();
+            release = false;
+            service.on(c.route).handle(held({.status = status, .body = Json({{"status", 2}}).dump()}));
+            c.trade();
+            ASSERT_TRUE(pumpUntil([&] { return service.requestsTo(c.route).size() == 1; }));
+            kit::RunLoop::main().runPending();
+            EXPECT_FALSE(c.button()->enabled);
+            EXPECT_FALSE(tapped(c.button()));
+            release = true;
+            settle();
+            EXPECT_EQ(service.requestsTo(c.route).size(), 1u);
+            if (status == 500) {
+                EXPECT_EQ(alertMessage(), "网络异常");
+                answerAlert("确定");
+            }
+            EXPECT_FALSE(alert());
+            EXPECT_TRUE(c.button()->enabled);
+        }
+        release = true;
+    }
+    // A cancelled trade gives the row's button back at once.
+    tap("我的果实");
+    tap("tradingBtn@1");
+    EXPECT_FALSE(cell(1)->tradingBtn->enabled);
+    answerAlert("取消");
+    EXPECT_TRUE(cell(1)->tradingBtn->enabled);
 }
 
 TEST_F(MyFruitTest, TabButtonsAndSwipesChooseThePage) {

@@ -15,6 +15,7 @@
 namespace {
 
 const support::Route kDetail{.do_ = "shop", .p = "app_detail"};
+const support::Route kPreview{.do_ = "order", .p = "app_confirm1", .op = "-"};
 
 kit::Json buyable(kit::Json fields = kit::Json::object()) {
     kit::Json goods = {{"id", "c5"},      {"title", "苹果树苗"}, {"marketprice", "100.00"}, {"pcate", "220"},
@@ -40,6 +41,11 @@ TEST(TillageEligibility, FirstFailingRuleWins) {
         {{{"levelbuy", 0}}, "您不能购买此商品，请联系客服"},
         {{{"total", "0"}, {"istime", "1"}, {"timebuy", "1"}}, "库存不足，无法购买"},
         {{{"total", 0}}, "库存不足，无法购买"},
+        {{{"canrg", -2}}, "您已超出购买上限"},
+        {{{"canrg", nullptr}}, "您已超出购买上限"},
+        {{{"total", "-2"}}, "库存不足，无法购买"},
+        {{{"total", -1}}, std::nullopt},
+        {{{"maxbuy", "-2"}}, std::nullopt},
         {{{"istime", "1"}, {"timebuy", "1"}}, "限时购活动已经结束，请下次再来"},
         {{{"istime", "1"}, {"timebuy", "0"}}, std::nullopt},
         {{{"groupbuy", nullptr}, {"levelbuy", nullptr}, {"total", nullptr}}, std::nullopt},
@@ -114,6 +120,62 @@ TEST_F(TillageDetail, SeedlingBoughtWithTheLastPostedQuantity) {
     tap("addBtn");
     tap("oderBtn");
     EXPECT_EQ(confirmation()->count, 3);
+}
+
+// Each bound of the seedling record below 1 refuses the goods; otherwise every step and the order
+// stay within 1 … the least bound (maxbuy below 1 sets none).
+TEST_F(TillageDetail, QuantityStaysWithinTheBounds) {
+    struct Case {
+        const char* field;
+        kit::Json value;
+        int most;             // the largest quantity; 0: refused
+        const char* refusal;  // the alert of a refused seedling
+    };
+    const Case cases[] = {
+        {"canrg", -2, 0, "您已超出购买上限"},     {"canrg", 0, 0, "您已超出购买上限"},
+        {"canrg", 1, 1, nullptr},                 {"canrg", 3, 3, nullptr},
+        {"maxbuy", "-2", 10, nullptr},            {"maxbuy", "0", 10, nullptr},
+        {"maxbuy", "1", 1, nullptr},              {"maxbuy", "3", 3, nullptr},
+        {"total", "-2", 0, "库存不足，无法购买"}, {"total", "0", 0, "库存不足，无法购买"},
+        {"total", "1", 1, nullptr},               {"total", "3", 3, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value.dump());
+        service.clear();
+        open(buyable({{c.field, c.value}}));
+        auto& block = *detail->headerView->itemDV;
+        if (c.refusal) {
+            EXPECT_EQ(alertMessage(), c.refusal);
+            answerAlert("确定");
+            EXPECT_EQ(nav->viewControllers().size(), 1u);
+            EXPECT_TRUE(service.requestsTo(kPreview).empty());
+            continue;
+        }
+        EXPECT_FALSE(alert());
+        std::vector<std::string> alerts;
+        const auto step = [&](const char* button) {
+            tap(button);
+            if (alert()) {
+                alerts.push_back(alertMessage());
+                answerAlert("确定");
+            }
+        };
+        for (int i = 0; i < c.most + 1; ++i) step("addBtn");  // the last two taps stop at the bound
+        EXPECT_EQ(block.numberTF->text, std::to_string(c.most));
+        EXPECT_EQ(alerts, std::vector<std::string>(2, "您最多可购买" + std::to_string(c.most) + "件"));
+        for (int i = 1; i < c.most; ++i) step("dicBtn");
+        EXPECT_EQ(block.numberTF->text, "1");
+        step("tenBtn");
+        const int tenfold = std::min(10, c.most);
+        EXPECT_EQ(block.number, tenfold);
+        EXPECT_EQ(block.numberTF->text, std::to_string(tenfold));
+
+        tap("oderBtn");
+        ASSERT_TRUE(confirmation());
+        EXPECT_EQ(confirmation()->count, tenfold);
+        ASSERT_EQ(service.requestsTo(kPreview).size(), 1u);
+        EXPECT_EQ(service.requestsTo(kPreview)[0].field("total"), std::to_string(tenfold));
+    }
 }
 
 TEST_F(TillageDetail, StopsObservingWhenDestroyed) {

@@ -250,4 +250,18 @@ TEST_F(TillageOrder, NothingIsSentWithoutAPreviewOrACategory) {
     EXPECT_EQ(due(), "需付:￥100.00元");
 }
 
+TEST_F(TillageOrder, NothingIsSentForAQuantityBelowOne) {
+    for (const char* pcate : {"220", "244"}) {
+        for (int count : {0, -2}) {
+            SCOPED_TRACE(std::string(pcate) + " x " + std::to_string(count));
+            service.clear();
+            open(pcate, "50", count, 20, 300);
+            EXPECT_TRUE(service.requestsTo(kPreview).empty());
+            tap("payBtn");
+            EXPECT_TRUE(service.requestsTo(kCreate).empty());
+            EXPECT_EQ(due(), "需付:￥0.00元");
+        }
+    }
+}
+
 }  // namespace

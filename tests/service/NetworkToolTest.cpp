@@ -206,9 +206,15 @@ TEST_F(NetworkToolTest, AnswerLineOfTheSignInOperationsLeavesOutSecrets) {
     const nlohmann::json answer = {
         {"status", 200},
         {"openid", "top-openid"},
+        {"token", "top-token"},
+        {"sign", "top-sign"},
         {"result",
          {{"userinfo",
-           {{"nickname", "小明"}, {"openid", "user-openid"}, {"password", "user-password"}, {"pwd", "user-pwd"}}}}}};
+           {{"nickname", "小明"}, {"openid", "user-openid"}, {"password", "user-password"}, {"pwd", "user-pwd"},
+            {"token", "user-token"}, {"banknum", "6222020000000000001"}, {"bankusername", "王小明"},
+            {"bankname", "工商银行"}, {"bankaddress", "城东支行"}, {"applynum", "alipay@example.com"},
+            {"applyname", "王支付"}}},
+          {"cards", nlohmann::json::array({{{"banknum", "6222020000000000002"}, {"sign", "card-sign"}}})}}}};
     service.on({}).reply(answer);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -225,7 +231,42 @@ TEST_F(NetworkToolTest, AnswerLineOfTheSignInOperationsLeavesOutSecrets) {
         EXPECT_TRUE(line.starts_with("+++++++++++++")) << line;
         EXPECT_NE(line.find("小明"), std::string::npos) << line;
         EXPECT_NE(line.find("200"), std::string::npos) << line;
-        for (const char* secret : {"openid", "password", "pwd"}) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+        for (const char* secret : {"openid", "password", "pwd", "token", "sign", "6222020000000000001",
+                                   "6222020000000000002", "王小明", "工商银行", "城东支行", "alipay@example.com", "王支付"}) {
+            EXPECT_EQ(line.find(secret), std::string::npos) << secret << " in " << line;
+        }
+        EXPECT_NE(line.find("cards"), std::string::npos) << line;
+    }
+}
+
+// A hostile answer nested far deeper than any real one: the answer line neither copies nor walks it
+// without bound (which would exhaust the stack), and nothing past the cut reaches the log.
+TEST_F(NetworkToolTest, AnswerLineOfADeeplyNestedAnswerIsCut) {
+    constexpr std::size_t kDepth = 300'000;  // 600 KB of brackets
+    struct Case {
+        const char* label;
+        std::string body;
+    };
+    std::string objects;
+    for (std::size_t i = 0; i < kDepth / 10; ++i) objects += R"({"token":"deep-token","a":)";
+    objects += "1" + std::string(kDepth / 10, '}');
+    const Case cases[] = {
+        {"arrays", std::string(kDepth, '[') + std::string(kDepth, ']')},
+        {"objects", objects},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        log.clear();
+        service.on({}).replyRaw(c.body, "application/json");
+        bool answered = false;
+        NetworkTool::loginUserWithPhone("1", "p", [&answered](const nlohmann::json& answer) { answered = answer.is_structured(); });
+        ASSERT_TRUE(pumpUntil([&] { return answered; }));
+        ASSERT_TRUE(pumpUntilIdle());
+        ASSERT_EQ(log.lines().size(), 1u);
+        const std::string line = log.lines()[0];
+        EXPECT_LT(line.size(), 2000u);
+        EXPECT_NE(line.find("…"), std::string::npos) << line;
+        EXPECT_EQ(line.find("deep-token"), std::string::npos) << line;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 namespace {
@@ -25,17 +26,26 @@ TEST_F(SettingsTest, ReadsNameValueLinesAndTheEnvironmentWins) {
     const auto file = write("my.settings",
                             "# service\n"
                             "\n"
+                            "  # WeChatAppSecret = indented comment\n"
+                            "\t#WeChatInstalled = tabbed comment\n"
                             "  SmsAppKey =  key-1  \n"
-                            "WeChatAppId=wx#comment after the value\n"
+                            "WeChatAppId=wx#not a comment after the value\n"
+                            "ServiceToken = ab#cd\n"
+                            "RegisterSignSuffix = #starts-with-hash \n"
                             "WeChatApiAddress = http://127.0.0.1:9000/a=b\n"
                             "ServiceBaseAddress = http://file.example\n"
                             "SmsAppSecret = line-secret-9\n"
                             "NoSuchName = line-secret-9\n"
                             "just text\n");
+    // Let the file's values of these two show (the harness sets them in the environment).
+    for (const char* name : {"MIVO_ServiceToken", "MIVO_RegisterSignSuffix"}) ::unsetenv(name);
     Settings::load(file);
     const Settings settings = Settings::current();
     EXPECT_EQ(settings.SmsAppKey, "key-1");
-    EXPECT_EQ(settings.WeChatAppId, "wx");
+    EXPECT_EQ(settings.ServiceToken, "ab#cd");
+    EXPECT_EQ(settings.WeChatAppId, "wx#not a comment after the value");
+    EXPECT_EQ(settings.WeChatInstalled, "") << "a commented-out line sets nothing";
+    EXPECT_EQ(settings.RegisterSignSuffix, "#starts-with-hash");
     EXPECT_EQ(settings.WeChatApiAddress, "http://127.0.0.1:9000/a=b");
     EXPECT_EQ(settings.ServiceBaseAddress, service.baseAddress()) << "MIVO_ServiceBaseAddress wins";
     EXPECT_EQ(settings.WeChatAppSecret, "");

@@ -4,6 +4,7 @@
 //
 // Never write a password, a signature, an openid, an account number, a token or an app secret here,
 // nor the query string of a request.
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -18,6 +19,11 @@ using LogSink = std::function<void(const std::string& line)>;
 void log(std::string_view line);
 // Replaces the sink; returns the previous one. The default sink writes to standard error.
 LogSink setLogSink(LogSink sink);
+// Sends the log to `file`, appended to, from now on. The file is the user's alone: it is created
+// with mode 0600, and a file already there with a wider mode is narrowed to 0600 before anything
+// is written; a symbolic link in its place is refused. Returns false (after saying why in `error`)
+// and keeps the current sink when the file cannot be used.
+bool logToFile(const std::filesystem::path& file, std::string* error = nullptr);
 
 // Collects every line written while it lives (and restores the previous sink after).
 class LogCapture {
