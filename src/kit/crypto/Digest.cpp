@@ -7,22 +7,26 @@
 namespace kit::crypto {
 namespace {
 
-std::string hexDigest(const EVP_MD* type, std::string_view data) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
+Bytes digest(const EVP_MD* type, std::string_view data) {
+    unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (!EVP_Digest(data.data(), data.size(), digest, &length, type, nullptr))
+    if (!EVP_Digest(data.data(), data.size(), out, &length, type, nullptr))
         throw std::runtime_error("message digest unavailable");
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 0x0F];
-    }
-    return out;
+    return Bytes(out, out + length);
 }
 
 }  // namespace
 
-std::string md5Hex(std::string_view data) { return hexDigest(EVP_md5(), data); }
+std::string md5Hex(std::string_view data) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    for (const std::uint8_t byte : digest(EVP_md5(), data)) {
+        out += hex[byte >> 4];
+        out += hex[byte & 0x0F];
+    }
+    return out;
+}
+
+Bytes sha1(std::string_view data) { return digest(EVP_sha1(), data); }
 
 }  // namespace kit::crypto
