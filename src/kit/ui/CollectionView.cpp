@@ -113,6 +113,7 @@ std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCe
 }
 
 Rect CollectionView::frameForItemAtIndexPath(IndexPath path) {
+    if (!geometryCurrent()) setNeedsLayout();  // the width or the layout changed since
     layoutIfNeeded();
     if (!contains(path) || path.section >= static_cast<int>(geometry_.size())) return {};
     return geometry_[path.section].items.at(static_cast<std::size_t>(path.row));

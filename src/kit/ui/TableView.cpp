@@ -220,6 +220,7 @@ std::shared_ptr<View> TableView::headerViewForSection(int section) {
 }
 
 Rect TableView::rectForRowAtIndexPath(IndexPath path) {
+    if (!geometryCurrent()) setNeedsLayout();  // a default height or the header changed since
     layoutIfNeeded();
     if (!contains(path) || path.section >= static_cast<int>(geometry_.size()) ||
         path.row >= static_cast<int>(geometry_[path.section].rowTops.size())) {
