@@ -2,7 +2,8 @@
 // A grid with a vertical flow layout: each section has an optional header (a reusable
 // supplementary view of the header's height), then its items left to right in lines, inside the
 // section insets, with the given spacing. Like a table it gives cells only to the items inside its
-// frame and reuses the cells of items that scroll away.
+// frame and reuses the cells of items that scroll away. Item frames are kept until reloadData(), a
+// new width, a changed layout or a new delegate; the items on show are found by search.
 #include "kit/ui/ReusableView.h"
 #include "kit/ui/ScrollView.h"
 

@@ -5,6 +5,10 @@
 // asked for when the table lays out (on the screen's next render, or when visibleCells(),
 // cellForRowAtIndexPath() or a person's gesture needs them).
 //
+// Heights are asked of the delegate when the data (an update), the width, the delegate or a default
+// height changes, and kept otherwise; the rows on show are found by search, so scrolling costs
+// the same in a long table as in a short one.
+//
 // Row counts are read at reloadData() (and at the first layout) and kept: an update
 // (deleteRowsAtIndexPaths) is checked against them, and a data source whose new count does not
 // match the rows deleted throws std::logic_error, as the platform stops the application there.
