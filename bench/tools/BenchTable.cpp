@@ -31,6 +31,7 @@ struct Figure {
 };
 
 struct Row {
+    std::pair<long, long> order;  // (family, instance) of its first benchmark as registered
     std::string path;
     std::optional<Figure> project;
     std::optional<Figure> floor;
@@ -138,12 +139,16 @@ int main(int argc, char** argv) {
             figure.unit = b.value("time_unit", "ns");
         }
         const auto [key, side] = keyOf(b.value("run_name", b.value("name", "")));
+        const std::pair<long, long> order{b.value("family_index", 0L), b.value("per_family_instance_index", 0L)};
         auto [it, added] = index.emplace(key, rows.size());
-        if (added) rows.push_back({key, std::nullopt, std::nullopt});
+        if (added) rows.push_back({order, key, std::nullopt, std::nullopt});
         auto& row = rows[it->second];
+        row.order = std::min(row.order, order);
         (side == "Floor" ? row.floor : row.project) = figure;
     }
 
+    // In the order the benchmarks are registered (a run interleaved at random reports them mixed).
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.order < b.order; });
     std::vector<std::array<std::string, 4>> lines{{"path", "project", "floor", "ratio"}};
     for (const auto& row : rows) {
         std::string ratio = "";
