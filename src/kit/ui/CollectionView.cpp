@@ -24,7 +24,8 @@ void CollectionView::setDataSource(std::weak_ptr<CollectionViewDataSource> dataS
 void CollectionView::setDelegate(std::weak_ptr<CollectionViewDelegate> delegate) {
     ScrollView::setDelegate(delegate);
     delegate_ = std::move(delegate);
-    setNeedsLayout();
+    geometryValid_ = false;
+    changed();
 }
 
 void CollectionView::registerCell(const std::string& identifier,
@@ -54,6 +55,11 @@ std::shared_ptr<CollectionReusableView> CollectionView::dequeueReusableSupplemen
     return std::static_pointer_cast<CollectionReusableView>(dequeue(kind + "/" + identifier, path));
 }
 
+void CollectionView::changed() {
+    ++changes_;
+    setNeedsLayout();
+}
+
 void CollectionView::queryCounts() {
     items_.counts.clear();
     if (auto ds = dataSource()) {
@@ -73,7 +79,8 @@ void CollectionView::reloadData() {
     for (auto& [key, view] : supplementary_) pool_.enqueue(view);
     supplementary_.clear();
     queryCounts();
-    setNeedsLayout();
+    geometryValid_ = false;
+    changed();
 }
 
 int CollectionView::numberOfSections() {
@@ -106,9 +113,10 @@ std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCe
 }
 
 Rect CollectionView::frameForItemAtIndexPath(IndexPath path) {
+    if (!geometryCurrent()) setNeedsLayout();  // the width or the layout changed since
     layoutIfNeeded();
     if (!contains(path) || path.section >= static_cast<int>(geometry_.size())) return {};
-    return geometry_[path.section].items.at(path.row);
+    return geometry_[path.section].items.at(static_cast<std::size_t>(path.row));
 }
 
 bool CollectionView::revealItem(IndexPath path) {
@@ -147,9 +155,13 @@ void CollectionView::placeSupplementary(const std::string& kind, int section, co
     it->second->layoutIfNeeded();
 }
 
-void CollectionView::layoutSubviews() {
-    if (!countsValid_) queryCounts();
-    auto ds = dataSource();
+bool CollectionView::geometryCurrent() const {
+    return geometryValid_ && measuredWidth_ == width() && measuredLayout_ == layout &&
+           geometry_.size() == items_.counts.size();
+}
+
+void CollectionView::updateGeometry() {
+    if (geometryCurrent()) return;
     auto d = delegate();
     const double w = width();
     double y = 0;
@@ -161,39 +173,91 @@ void CollectionView::layoutSubviews() {
         g.header = {0, y, w, headerHeight};
         y += headerHeight + layout.sectionInset.top;
         double x = layout.sectionInset.left;
-        double lineHeight = 0;
+        g.items.reserve(static_cast<std::size_t>(items_.counts[s]));
         for (int i = 0; i < items_.counts[s]; ++i) {
             const Size item = d ? d->sizeForItemAtIndexPath(*this, layout, {s, i}) : layout.itemSize;
+            bool newLine = i == 0;
             if (i > 0 && x + item.width > w - layout.sectionInset.right) {
-                y += lineHeight + layout.minimumLineSpacing;
+                y += g.lines.back().height + layout.minimumLineSpacing;
                 x = layout.sectionInset.left;
-                lineHeight = 0;
+                newLine = true;
             }
+            if (newLine) g.lines.push_back({g.items.size(), y, 0});
             g.items.push_back({x, y, item.width, item.height});
             x += item.width + layout.minimumInteritemSpacing;
-            lineHeight = std::max(lineHeight, item.height);
+            g.lines.back().height = std::max(g.lines.back().height, item.height);
         }
-        y += lineHeight + layout.sectionInset.bottom;
+        y += (g.lines.empty() ? 0 : g.lines.back().height) + layout.sectionInset.bottom;
         const double footerHeight =
             (d ? d->referenceSizeForFooterInSection(*this, layout, s) : layout.footerReferenceSize).height;
         g.footer = {0, y, w, footerHeight};
         y += footerHeight;
     }
-    contentSize = {w, y};
+    measuredWidth_ = w;
+    measuredLayout_ = layout;
+    geometryValid_ = true;
+}
+
+std::pair<int, int> CollectionView::sectionsNear(const Rect& visible) const {
+    const auto first = std::partition_point(geometry_.begin(), geometry_.end(), [&](const SectionGeometry& g) {
+        return g.footer.maxY() < visible.minY();
+    });
+    auto last = first;
+    while (last != geometry_.end() && last->header.minY() <= visible.maxY()) ++last;
+    return {static_cast<int>(first - geometry_.begin()), static_cast<int>(last - geometry_.begin())};
+}
+
+std::vector<IndexPath> CollectionView::itemsOnShow(const Rect& visible) const {
+    std::vector<IndexPath> out;
+    const auto [first, last] = sectionsNear(visible);
+    for (int s = first; s < last; ++s) {
+        const auto& g = geometry_[s];
+        // Lines go down the section: the first that ends at or below the top of the bounds.
+        auto line = std::partition_point(g.lines.begin(), g.lines.end(),
+                                         [&](const Line& l) { return l.top + l.height < visible.minY(); });
+        for (; line != g.lines.end() && line->top <= visible.maxY(); ++line) {
+            const std::size_t end = line + 1 == g.lines.end() ? g.items.size() : (line + 1)->first;
+            for (std::size_t i = line->first; i < end; ++i) {
+                if (visible.intersects(g.items[i])) out.push_back({s, static_cast<int>(i)});
+            }
+        }
+    }
+    return out;
+}
+
+void CollectionView::layoutSubviews() {
+    if (!countsValid_) queryCounts();
+    const Rect before = bounds();
+    const unsigned changes = changes_;
+    auto ds = dataSource();
+    updateGeometry();
+    contentSize = {width(), geometry_.empty() ? 0 : geometry_.back().footer.maxY()};
 
     const Rect visible{contentOffset(), size()};
-    for (int s = 0; s < static_cast<int>(items_.counts.size()) && ds; ++s) {
-        placeSupplementary(elementKindSectionHeader, s, geometry_[s].header, visible);
-        placeSupplementary(elementKindSectionFooter, s, geometry_[s].footer, visible);
+    if (ds) {
+        // The sections near the bounds, and those whose header or footer is still out.
+        const auto [first, last] = sectionsNear(visible);
+        std::vector<int> sections;
+        for (const auto& [key, view] : supplementary_) {
+            if (key.second < first || key.second >= last) sections.push_back(key.second);
+        }
+        for (int s = first; s < last; ++s) sections.push_back(s);
+        std::sort(sections.begin(), sections.end());
+        sections.erase(std::unique(sections.begin(), sections.end()), sections.end());
+        for (int s : sections) {
+            if (s >= static_cast<int>(geometry_.size())) continue;
+            placeSupplementary(elementKindSectionHeader, s, geometry_[s].header, visible);
+            placeSupplementary(elementKindSectionFooter, s, geometry_[s].footer, visible);
+        }
     }
-    items_.refill(
-        *this, pool_,
-        [&](IndexPath p) { return ds && contains(p) && visible.intersects(geometry_[p.section].items[p.row]); },
-        [&](IndexPath p) { return ds->cellForItemAtIndexPath(*this, p); });
+    items_.refill(*this, pool_, ds ? itemsOnShow(visible) : std::vector<IndexPath>{},
+                  [&](IndexPath p) { return ds->cellForItemAtIndexPath(*this, p); });
     for (auto& [path, cell] : items_.shown) {
-        cell->setFrame(geometry_[path.section].items[path.row]);
+        cell->setFrame(geometry_[path.section].items[static_cast<std::size_t>(path.row)]);
         cell->layoutIfNeeded();
     }
+    // The cells and section views added and removed above are this layout's own work.
+    if (changes == changes_ && before == bounds() && geometryCurrent()) clearNeedsLayout();
 }
 
 }  // namespace kit::ui

@@ -2,7 +2,8 @@
 // A grid with a vertical flow layout: each section has an optional header (a reusable
 // supplementary view of the header's height), then its items left to right in lines, inside the
 // section insets, with the given spacing. Like a table it gives cells only to the items inside its
-// frame and reuses the cells of items that scroll away.
+// frame and reuses the cells of items that scroll away. Item frames are kept until reloadData(), a
+// new width, a changed layout or a new delegate; the items on show are found by search.
 #include "kit/ui/ReusableView.h"
 #include "kit/ui/ScrollView.h"
 
@@ -10,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kit::ui {
@@ -38,6 +40,7 @@ struct CollectionViewFlowLayout {
     EdgeInsets sectionInset{};
     Size headerReferenceSize{};  // only the height counts
     Size footerReferenceSize{};
+    bool operator==(const CollectionViewFlowLayout&) const = default;
 };
 
 class CollectionViewDataSource {
@@ -110,15 +113,31 @@ public:
     void layoutSubviews() override;
 
 private:
+    // Where a section's header, items and footer stand, in content coordinates, asked of the
+    // delegate when the data, the width, the layout or the delegate changes and kept otherwise.
+    struct Line {
+        std::size_t first = 0;  // its first item
+        double top = 0;
+        double height = 0;
+    };
     struct SectionGeometry {
         Rect header;
         std::vector<Rect> items;
+        std::vector<Line> lines;
         Rect footer;
     };
     bool contains(IndexPath path);
     void queryCounts();
     std::shared_ptr<ReusableView> dequeue(const std::string& key, IndexPath path);
     void placeSupplementary(const std::string& kind, int section, const Rect& frame, const Rect& visible);
+    // A change that calls for another layout.
+    void changed();
+    bool geometryCurrent() const;
+    void updateGeometry();
+    // The sections that may meet `visible`: [first, last).
+    std::pair<int, int> sectionsNear(const Rect& visible) const;
+    // The items that meet `visible`, in order.
+    std::vector<IndexPath> itemsOnShow(const Rect& visible) const;
 
     std::weak_ptr<CollectionViewDataSource> dataSource_;
     std::weak_ptr<CollectionViewDelegate> delegate_;
@@ -126,6 +145,12 @@ private:
     ListCells<CollectionViewCell> items_;
     bool countsValid_ = false;
     std::vector<SectionGeometry> geometry_;
+    // What the kept geometry was measured with.
+    bool geometryValid_ = false;
+    double measuredWidth_ = 0;
+    CollectionViewFlowLayout measuredLayout_;
+    // Counts the changes that call for another layout (reloads, new delegate).
+    unsigned changes_ = 0;
     std::map<std::pair<std::string, int>, std::shared_ptr<CollectionReusableView>> supplementary_;
 };
 

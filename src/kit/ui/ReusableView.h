@@ -3,6 +3,7 @@
 // reuse identifier while they are off screen.
 #include "kit/ui/View.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -75,22 +76,25 @@ public:
     void recycle(IndexPath path, ReusePool& pool) {
         if (auto node = shown.extract(path)) pool.enqueue(node.mapped());
     }
-    // Gives the cells of the rows no longer on show back to `pool`, then gets a cell from
-    // `make(path)` for each row on show that has none and adds it to `list`.
-    void refill(View& list, ReusePool& pool, const std::function<bool(IndexPath)>& onShow,
+    // Gives the cells of the rows not in `onShow` (sorted) back to `pool`, then gets a cell from
+    // `make(path)` for each row of `onShow` that has none, in order, and adds it to `list`.
+    void refill(View& list, ReusePool& pool, const std::vector<IndexPath>& onShow,
                 const std::function<std::shared_ptr<Cell>(IndexPath)>& make) {
-        for (const auto& path : paths()) {
-            if (!onShow(path)) recycle(path, pool);
-        }
-        for (int s = 0; s < static_cast<int>(counts.size()); ++s) {
-            for (int r = 0; r < counts[s]; ++r) {
-                const IndexPath path{s, r};
-                if (!onShow(path) || shown.contains(path)) continue;
-                auto cell = make(path);
-                if (!cell) throw std::logic_error("the data source gave no cell for a row");
-                list.addSubview(cell);
-                shown[path] = cell;
+        for (auto it = shown.begin(); it != shown.end();) {
+            if (std::binary_search(onShow.begin(), onShow.end(), it->first)) {
+                ++it;
+                continue;
             }
+            auto cell = std::move(it->second);
+            it = shown.erase(it);
+            pool.enqueue(cell);
+        }
+        for (const auto& path : onShow) {
+            if (shown.contains(path)) continue;
+            auto cell = make(path);
+            if (!cell) throw std::logic_error("the data source gave no cell for a row");
+            list.addSubview(cell);
+            shown[path] = cell;
         }
     }
 };

@@ -24,21 +24,22 @@ void TableView::setDataSource(std::weak_ptr<TableViewDataSource> dataSource) {
 void TableView::setDelegate(std::weak_ptr<TableViewDelegate> delegate) {
     ScrollView::setDelegate(delegate);
     delegate_ = std::move(delegate);
-    setNeedsLayout();
+    invalidateGeometry();
+    changed();
 }
 
 void TableView::setTableHeaderView(std::shared_ptr<View> view) {
     if (headerView_) headerView_->removeFromSuperview();
     headerView_ = std::move(view);
     if (headerView_) addSubview(headerView_);
-    setNeedsLayout();
+    changed();
 }
 
 void TableView::setTableFooterView(std::shared_ptr<View> view) {
     if (footerView_) footerView_->removeFromSuperview();
     footerView_ = std::move(view);
     if (footerView_) addSubview(footerView_);
-    setNeedsLayout();
+    changed();
 }
 
 void TableView::registerCell(const std::string& identifier, std::function<std::shared_ptr<TableViewCell>()> factory) {
@@ -55,6 +56,17 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(cons
         throw std::logic_error("no cell registered for the reuse identifier '" + identifier + "'");
     }
     return dequeueReusableCellWithIdentifier(identifier);
+}
+
+void TableView::changed() {
+    ++changes_;
+    setNeedsLayout();
+}
+
+void TableView::invalidateGeometry() {
+    geometryValid_ = false;
+    staleSections_.clear();
+    staleRows_.clear();
 }
 
 void TableView::queryCounts() {
@@ -83,7 +95,8 @@ void TableView::reloadData() {
     while (!sectionFooters_.empty()) dropSupplementary(sectionFooters_.begin()->first);
     selected_.reset();
     queryCounts();
-    setNeedsLayout();
+    invalidateGeometry();
+    changed();
 }
 
 void TableView::reloadSections(const std::vector<int>& sections, TableViewRowAnimation) {
@@ -92,20 +105,25 @@ void TableView::reloadSections(const std::vector<int>& sections, TableViewRowAni
             if (path.section == s) rows_.recycle(path, pool_);
         }
         dropSupplementary(s);
+        staleSections_.insert(s);
     }
     queryCounts();
-    setNeedsLayout();
+    changed();
 }
 
 void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation) {
-    for (auto path : paths) rows_.recycle(path, pool_);
-    setNeedsLayout();
+    for (auto path : paths) {
+        rows_.recycle(path, pool_);
+        staleRows_.insert(path);
+    }
+    changed();
 }
 
 void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation) {
     if (!countsValid_) {
         queryCounts();
-        setNeedsLayout();
+        invalidateGeometry();
+        changed();
         return;
     }
     std::set<IndexPath> deleted;
@@ -133,6 +151,7 @@ void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, Tabl
         }
     }
     rows_.counts = std::move(after);
+    for (auto path : deleted) staleSections_.insert(path.section);
 
     // The rows below a deleted one move up; their cells move with them.
     auto moved = [&](IndexPath p) {
@@ -150,7 +169,7 @@ void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, Tabl
     }
     rows_.shown = std::move(kept);
     if (selected_) selected_ = deleted.contains(*selected_) ? std::nullopt : std::optional(moved(*selected_));
-    setNeedsLayout();
+    changed();
 }
 
 void TableView::selectRowAtIndexPath(std::optional<IndexPath> path, bool animated, TableViewScrollPosition position) {
@@ -201,9 +220,13 @@ std::shared_ptr<View> TableView::headerViewForSection(int section) {
 }
 
 Rect TableView::rectForRowAtIndexPath(IndexPath path) {
+    if (!geometryCurrent()) setNeedsLayout();  // a default height or the header changed since
     layoutIfNeeded();
-    if (!contains(path) || path.section >= static_cast<int>(geometry_.size())) return {};
-    return geometry_[path.section].rows.at(path.row);
+    if (!contains(path) || path.section >= static_cast<int>(geometry_.size()) ||
+        path.row >= static_cast<int>(geometry_[path.section].rowTops.size())) {
+        return {};
+    }
+    return rowRect(path);
 }
 
 void TableView::scrollToRowAtIndexPath(IndexPath path, TableViewScrollPosition position, bool animated) {
@@ -266,48 +289,98 @@ std::optional<std::string> TableView::swipeToDelete(IndexPath path) {
     return title;
 }
 
-void TableView::layoutSubviews() {
-    if (!countsValid_) queryCounts();
-    auto ds = dataSource();
+Rect TableView::rowRect(IndexPath path) const {
+    const auto& g = geometry_[path.section];
+    return {0, g.rowTops[path.row], measuredWidth_, g.rowHeights[path.row]};
+}
+
+bool TableView::geometryCurrent() const {
+    return geometryValid_ && staleSections_.empty() && staleRows_.empty() && geometry_.size() == rows_.counts.size() &&
+           measuredWidth_ == width() && measuredTop_ == (headerView_ ? headerView_->height() : 0) &&
+           measuredRowHeight_ == rowHeight && measuredHeaderHeight_ == sectionHeaderHeight &&
+           measuredFooterHeight_ == sectionFooterHeight;
+}
+
+bool TableView::updateGeometry() {
+    if (geometryCurrent()) return false;
     auto d = delegate();
-    const double w = width();
-    double y = 0;
-    if (headerView_) {
-        headerView_->setFrame({0, 0, w, headerView_->height()});
-        y = headerView_->height();
-    }
-    geometry_.assign(rows_.counts.size(), {});
-    for (int s = 0; s < static_cast<int>(rows_.counts.size()); ++s) {
-        auto& g = geometry_[s];
-        g.headerTop = y;
+    const auto sections = rows_.counts.size();
+    const bool all = !geometryValid_ || geometry_.size() != sections || measuredWidth_ != width() ||
+                     measuredRowHeight_ != rowHeight || measuredHeaderHeight_ != sectionHeaderHeight ||
+                     measuredFooterHeight_ != sectionFooterHeight;
+    if (all) geometry_.assign(sections, {});
+    std::vector<bool> measured(sections, false);
+    for (std::size_t i = 0; i < sections; ++i) {
+        const int s = static_cast<int>(i);
+        auto& g = geometry_[i];
+        const auto count = static_cast<std::size_t>(rows_.counts[i]);
+        if (!all && !staleSections_.contains(s) && g.rowHeights.size() == count) continue;
+        measured[i] = true;
         g.headerHeight = d ? d->heightForHeaderInSection(*this, s) : sectionHeaderHeight;
+        g.rowHeights.resize(count);
+        for (std::size_t r = 0; r < count; ++r) {
+            g.rowHeights[r] = d ? d->heightForRowAtIndexPath(*this, {s, static_cast<int>(r)}) : rowHeight;
+        }
+        g.footerHeight = d ? d->heightForFooterInSection(*this, s) : sectionFooterHeight;
+    }
+    for (auto path : staleRows_) {
+        if (!rows_.contains(path) || measured[path.section]) continue;
+        geometry_[path.section].rowHeights[path.row] = d ? d->heightForRowAtIndexPath(*this, path) : rowHeight;
+    }
+
+    double y = headerView_ ? headerView_->height() : 0;
+    measuredTop_ = y;
+    for (auto& g : geometry_) {
+        g.headerTop = y;
         y += g.headerHeight;
-        for (int r = 0; r < rows_.counts[s]; ++r) {
-            const double h = d ? d->heightForRowAtIndexPath(*this, {s, r}) : rowHeight;
-            g.rows.push_back({0, y, w, h});
-            y += h;
+        g.rowTops.resize(g.rowHeights.size());
+        for (std::size_t r = 0; r < g.rowHeights.size(); ++r) {
+            g.rowTops[r] = y;
+            y += g.rowHeights[r];
         }
         g.footerTop = y;
-        g.footerHeight = d ? d->heightForFooterInSection(*this, s) : sectionFooterHeight;
         y += g.footerHeight;
     }
-    if (footerView_) {
-        footerView_->setFrame({0, y, w, footerView_->height()});
-        y += footerView_->height();
-    }
-    contentSize = {w, y};
+    measuredWidth_ = width();
+    measuredRowHeight_ = rowHeight;
+    measuredHeaderHeight_ = sectionHeaderHeight;
+    measuredFooterHeight_ = sectionFooterHeight;
+    staleSections_.clear();
+    staleRows_.clear();
+    geometryValid_ = true;
+    return true;
+}
 
+std::vector<IndexPath> TableView::rowsOnShow() const {
     const Rect visible{contentOffset(), size()};
-    rows_.refill(
-        *this, pool_,
-        [&](IndexPath p) { return ds && contains(p) && visible.intersects(geometry_[p.section].rows[p.row]); },
-        [&](IndexPath p) { return ds->cellForRowAtIndexPath(*this, p); });
-    for (auto& [path, cell] : rows_.shown) {
-        cell->setFrame(geometry_[path.section].rows[path.row]);
-        cell->setSelected(selected_ == path);
-        cell->layoutIfNeeded();
+    std::vector<IndexPath> out;
+    // The first section that ends at or below the top of the bounds, then its first such row.
+    const auto first = std::partition_point(geometry_.begin(), geometry_.end(),
+                                            [&](const SectionGeometry& g) { return g.bottom() < visible.minY(); });
+    for (auto it = first; it != geometry_.end() && it->headerTop <= visible.maxY(); ++it) {
+        const int s = static_cast<int>(it - geometry_.begin());
+        const auto& g = *it;
+        std::size_t lo = 0;
+        std::size_t hi = g.rowTops.size();
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (g.rowTops[mid] + g.rowHeights[mid] < visible.minY()) {
+                lo = mid + 1;
+            } else {
+                hi = mid;
+            }
+        }
+        for (std::size_t r = lo; r < g.rowTops.size() && g.rowTops[r] <= visible.maxY(); ++r) {
+            const IndexPath path{s, static_cast<int>(r)};
+            if (visible.intersects(rowRect(path))) out.push_back(path);
+        }
     }
+    return out;
+}
 
+void TableView::placeSupplementary() {
+    auto d = delegate();
+    const double w = measuredWidth_;
     auto place = [&](std::map<int, std::shared_ptr<View>>& views, int s, double top, double h, bool header) {
         if (h <= 0) return;
         if (!views.contains(s)) {
@@ -324,6 +397,33 @@ void TableView::layoutSubviews() {
         place(sectionHeaders_, s, geometry_[s].headerTop, geometry_[s].headerHeight, true);
         place(sectionFooters_, s, geometry_[s].footerTop, geometry_[s].footerHeight, false);
     }
+}
+
+void TableView::layoutSubviews() {
+    if (!countsValid_) queryCounts();
+    const Rect before = bounds();
+    const unsigned changes = changes_;
+    auto ds = dataSource();
+    const double w = width();
+    if (headerView_) headerView_->setFrame({0, 0, w, headerView_->height()});
+    const bool moved = updateGeometry();
+    double y = geometry_.empty() ? measuredTop_ : geometry_.back().bottom();
+    if (footerView_) {
+        footerView_->setFrame({0, y, w, footerView_->height()});
+        y += footerView_->height();
+    }
+    contentSize = {w, y};
+
+    rows_.refill(*this, pool_, ds ? rowsOnShow() : std::vector<IndexPath>{},
+                 [&](IndexPath p) { return ds->cellForRowAtIndexPath(*this, p); });
+    for (auto& [path, cell] : rows_.shown) {
+        cell->setFrame(rowRect(path));
+        cell->setSelected(selected_ == path);
+        cell->layoutIfNeeded();
+    }
+    if (moved) placeSupplementary();
+    // The cells and section views added and removed above are this layout's own work.
+    if (changes == changes_ && before == bounds() && geometryCurrent()) clearNeedsLayout();
 }
 
 }  // namespace kit::ui

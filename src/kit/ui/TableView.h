@@ -5,6 +5,10 @@
 // asked for when the table lays out (on the screen's next render, or when visibleCells(),
 // cellForRowAtIndexPath() or a person's gesture needs them).
 //
+// Heights are asked of the delegate when the data (an update), the width, the delegate or a default
+// height changes, and kept otherwise; the rows on show are found by search, so scrolling costs
+// the same in a long table as in a short one.
+//
 // Row counts are read at reloadData() (and at the first layout) and kept: an update
 // (deleteRowsAtIndexPaths) is checked against them, and a data source whose new count does not
 // match the rows deleted throws std::logic_error, as the platform stops the application there.
@@ -16,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -129,16 +134,35 @@ public:
     void layoutSubviews() override;
 
 private:
+    // Where a section's header, rows and footer stand, in content coordinates. Heights are asked of
+    // the delegate when the data, the width or the delegate changes (or the default heights), and
+    // kept otherwise; the tops follow from them.
     struct SectionGeometry {
         double headerTop = 0;
         double headerHeight = 0;
-        std::vector<Rect> rows;
+        std::vector<double> rowTops;
+        std::vector<double> rowHeights;
         double footerTop = 0;
         double footerHeight = 0;
+        double bottom() const { return footerTop + footerHeight; }
     };
     bool contains(IndexPath path);
     void queryCounts();
     void dropSupplementary(int section);
+    // A change that calls for another layout.
+    void changed();
+    // Every height must be asked again.
+    void invalidateGeometry();
+    // Whether the kept geometry holds for the table as it is now.
+    bool geometryCurrent() const;
+    // Brings the kept geometry up to date, asking the delegate only for what changed; returns
+    // whether anything moved.
+    bool updateGeometry();
+    // Gives the sections' header and footer views their frames (asking the delegate for them once).
+    void placeSupplementary();
+    // The rows that meet the table's bounds, in order.
+    std::vector<IndexPath> rowsOnShow() const;
+    Rect rowRect(IndexPath path) const;
 
     TableViewStyle style_;
     std::weak_ptr<TableViewDataSource> dataSource_;
@@ -149,6 +173,17 @@ private:
     ListCells<TableViewCell> rows_;
     bool countsValid_ = false;
     std::vector<SectionGeometry> geometry_;
+    // What the kept geometry was measured with, and what must be measured again.
+    bool geometryValid_ = false;
+    std::set<int> staleSections_;
+    std::set<IndexPath> staleRows_;
+    double measuredWidth_ = 0;
+    double measuredTop_ = 0;
+    double measuredRowHeight_ = 0;
+    double measuredHeaderHeight_ = 0;
+    double measuredFooterHeight_ = 0;
+    // Counts the changes that call for another layout (updates, new delegate, ...).
+    unsigned changes_ = 0;
     std::map<int, std::shared_ptr<View>> sectionHeaders_;
     std::map<int, std::shared_ptr<View>> sectionFooters_;
     std::optional<IndexPath> selected_;

@@ -127,6 +127,13 @@ public:
     // The view controller whose root view this is (null for other views).
     std::shared_ptr<ViewController> owningViewController() const { return owner_.lock(); }
 
+protected:
+    // For views that add and remove their own subviews inside layoutSubviews() (the cells of a
+    // list): those changes mark the view again, and clearing the mark once the layout is complete
+    // keeps them from causing a second layout.
+    bool needsLayout() const { return needsLayout_; }
+    void clearNeedsLayout() { needsLayout_ = false; }
+
 private:
     friend class ViewController;
     void detachChild(View& child);
