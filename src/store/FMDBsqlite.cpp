@@ -18,6 +18,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 
 // A table's fixed statements. `insert` names every column after `id`, in order (the cart's two
 // writers name their own columns; its full insert serves replaceTables). `replace` drops the table
-// for replaceTables, whether or not it exists.
+// for replaceTables, whether or not it exists, and `clear` empties it.
 struct Table {
     std::string_view name;
     std::string_view create;
@@ -34,6 +35,7 @@ struct Table {
     std::string_view select;
     std::string_view drop;
     std::string_view replace;
+    std::string_view clear;
 };
 
 // Every statement is a fixed text; values only ever reach SQLite as bound parameters.
@@ -42,38 +44,38 @@ constexpr Table kCart{"Cartcommodity",
     "title TEXT  , costprice TEXT , sale_state TEXT , stock_quantity TEXT , img TEXT )",
     "INSERT INTO Cartcommodity (cid, total, title, costprice, sale_state, stock_quantity, img) "
     "VALUES (?, ?, ?, ?, ?, ?, ?);",
-    "SELECT * FROM Cartcommodity", "DROP TABLE Cartcommodity", "DROP TABLE IF EXISTS Cartcommodity"};
+    "SELECT * FROM Cartcommodity", "DROP TABLE Cartcommodity", "DROP TABLE IF EXISTS Cartcommodity", "DELETE FROM Cartcommodity"};
 constexpr Table kTillageScroll{"TillageMallScorllImages",
     "CREATE TABLE IF NOT EXISTS TillageMallScorllImages (id INTEGER PRIMARY KEY AUTOINCREMENT, cid TEXT, img TEXT)",
     "INSERT INTO TillageMallScorllImages (cid, img) VALUES (?,?);", "SELECT * FROM TillageMallScorllImages",
-    "DROP TABLE TillageMallScorllImages", "DROP TABLE IF EXISTS TillageMallScorllImages"};
+    "DROP TABLE TillageMallScorllImages", "DROP TABLE IF EXISTS TillageMallScorllImages", "DELETE FROM TillageMallScorllImages"};
 constexpr Table kTillageList{"TillageMallList",
     "CREATE TABLE IF NOT EXISTS TillageMallList (id INTEGER PRIMARY KEY AUTOINCREMENT, img TEXT)",
-    "INSERT INTO TillageMallList (img) VALUES (?);", "SELECT * FROM TillageMallList", "DROP TABLE TillageMallList", "DROP TABLE IF EXISTS TillageMallList"};
+    "INSERT INTO TillageMallList (img) VALUES (?);", "SELECT * FROM TillageMallList", "DROP TABLE TillageMallList", "DROP TABLE IF EXISTS TillageMallList", "DELETE FROM TillageMallList"};
 constexpr Table kTillageCommodity{"TillageMallCommodity",
     "CREATE TABLE IF NOT EXISTS TillageMallCommodity (id INTEGER PRIMARY KEY AUTOINCREMENT, cid TEXT, img TEXT  , "
     "goodid TEXT , name TEXT , priceold TEXT , pricenow TEXT)",
     "INSERT INTO TillageMallCommodity (cid, img, goodid, name, priceold, pricenow) VALUES (?, ?, ?, ?, ?, ?);",
-    "SELECT * FROM TillageMallCommodity", "DROP TABLE TillageMallCommodity", "DROP TABLE IF EXISTS TillageMallCommodity"};
+    "SELECT * FROM TillageMallCommodity", "DROP TABLE TillageMallCommodity", "DROP TABLE IF EXISTS TillageMallCommodity", "DELETE FROM TillageMallCommodity"};
 constexpr Table kFruitScroll{"FruitMallScorllImages",
     "CREATE TABLE IF NOT EXISTS FruitMallScorllImages (id INTEGER PRIMARY KEY AUTOINCREMENT, cid TEXT, img TEXT)",
     "INSERT INTO FruitMallScorllImages (cid, img) VALUES (?,?);", "SELECT * FROM FruitMallScorllImages",
-    "DROP TABLE FruitMallScorllImages", "DROP TABLE IF EXISTS FruitMallScorllImages"};
+    "DROP TABLE FruitMallScorllImages", "DROP TABLE IF EXISTS FruitMallScorllImages", "DELETE FROM FruitMallScorllImages"};
 constexpr Table kFruitText{"FruitMallText",
     "CREATE TABLE IF NOT EXISTS FruitMallText (id INTEGER PRIMARY KEY AUTOINCREMENT, text TEXT)",
-    "INSERT INTO FruitMallText (text) VALUES (?);", "SELECT * FROM FruitMallText", "DROP TABLE FruitMallText", "DROP TABLE IF EXISTS FruitMallText"};
+    "INSERT INTO FruitMallText (text) VALUES (?);", "SELECT * FROM FruitMallText", "DROP TABLE FruitMallText", "DROP TABLE IF EXISTS FruitMallText", "DELETE FROM FruitMallText"};
 constexpr Table kFruitCommodity{"FruitMallCommodity",
     "CREATE TABLE IF NOT EXISTS FruitMallCommodity (id INTEGER PRIMARY KEY AUTOINCREMENT, cid TEXT, img TEXT  , "
     "goodid TEXT , name TEXT , priceold TEXT , pricenow TEXT)",
     "INSERT INTO FruitMallCommodity (cid, img, goodid, name, priceold, pricenow) VALUES (?, ?, ?, ?, ?, ?);",
-    "SELECT * FROM FruitMallCommodity", "DROP TABLE FruitMallCommodity", "DROP TABLE IF EXISTS FruitMallCommodity"};
+    "SELECT * FROM FruitMallCommodity", "DROP TABLE FruitMallCommodity", "DROP TABLE IF EXISTS FruitMallCommodity", "DELETE FROM FruitMallCommodity"};
 constexpr Table kUserinfo{"Userinfo",
     "CREATE TABLE IF NOT EXISTS Userinfo (id INTEGER PRIMARY KEY AUTOINCREMENT, levelname TEXT, avatar TEXT  , "
     "nickname TEXT , credit1 TEXT , credit2 TEXT , credit6 TEXT, credit7 TEXT, credit9 TEXT, uid INTEGER, "
     "createtime TEXT, allmoney INTEGER)",
     "INSERT INTO Userinfo (levelname, avatar, nickname, credit1, credit2, credit6, credit7, credit9, uid, "
     "createtime, allmoney) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
-    "SELECT * FROM Userinfo", "DROP TABLE Userinfo", "DROP TABLE IF EXISTS Userinfo"};
+    "SELECT * FROM Userinfo", "DROP TABLE Userinfo", "DROP TABLE IF EXISTS Userinfo", "DELETE FROM Userinfo"};
 
 constexpr std::array<const Table*, 8> kTables{&kCart,         &kTillageScroll, &kTillageList,    &kTillageCommodity,
                                               &kFruitScroll,  &kFruitText,     &kFruitCommodity, &kUserinfo};
@@ -117,13 +119,38 @@ struct Connection {
     dev_t device = 0;
     ino_t inode = 0;
     pid_t process = 0;
+    // Statements kept prepared for replacements, by their text (the fixed texts of the tables).
+    std::unordered_map<std::string_view, sqlite3_stmt*> statements;
+
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() { forget(); }
 
     bool serves(const std::string& file, const struct stat& st) const {
         return db && path == file && device == st.st_dev && inode == st.st_ino && process == ::getpid();
     }
     void forget() {
-        if (process != ::getpid()) (void)db.release();
+        if (process != ::getpid()) {
+            (void)db.release();
+        } else {
+            for (const auto& [sql, statement] : statements) sqlite3_finalize(statement);
+        }
+        statements.clear();
         db.reset();
+    }
+    // The prepared statement of `sql` (a fixed text), prepared on first use.
+    sqlite3_stmt* statement(std::string_view sql) {
+        auto& kept = statements[sql];
+        if (!kept) {
+            const int rc = sqlite3_prepare_v3(db->getHandle(), sql.data(), static_cast<int>(sql.size()),
+                                              SQLITE_PREPARE_PERSISTENT, &kept, nullptr);
+            if (rc != SQLITE_OK) {
+                statements.erase(sql);
+                throw SQLite::Exception(db->getHandle(), rc);
+            }
+        }
+        return kept;
     }
 };
 
@@ -141,11 +168,11 @@ Connection& connectionSlot() {
 
 // The connection to the current file, opened when needed; null when the file cannot be opened.
 // Call with storeMutex held.
-SQLite::Database* openDatabase() {
+Connection* openConnection() {
     Connection& c = connectionSlot();
     const std::string file = (kit::AppPaths::documents() / "mivo.sqlite").string();
     struct stat st {};
-    if (::stat(file.c_str(), &st) == 0 && c.serves(file, st)) return c.db.get();
+    if (::stat(file.c_str(), &st) == 0 && c.serves(file, st)) return &c;
 
     c.forget();
     preparePrivateFile(file);
@@ -166,10 +193,15 @@ SQLite::Database* openDatabase() {
         c.device = st.st_dev;
         c.inode = st.st_ino;
         c.process = ::getpid();
-        return c.db.get();
+        return &c;
     } catch (const SQLite::Exception&) {
         return nullptr;
     }
+}
+
+SQLite::Database* openDatabase() {
+    Connection* c = openConnection();
+    return c ? c->db.get() : nullptr;
 }
 
 void bindValue(SQLite::Statement& statement, int index, const kit::Json& value) {
@@ -415,21 +447,29 @@ struct RowLengthError : std::runtime_error {
     RowLengthError() : std::runtime_error("row length") {}
 };
 
-// Writes one table's rows: creates the table on the first row and steps one prepared insert per
-// row, binding the values without copying them.
+// Writes one table's rows. On the first row the table is made empty (created when missing,
+// cleared when present: the same rows for every reader as dropping and creating it, without
+// changing the schema, so the connection's prepared statements stay valid from one replacement
+// to the next); then one prepared insert is stepped per row, its values bound without copying.
+// A table that gets no row is dropped.
 struct FMDBsqlite::Rows::Writer {
-    SQLite::Database& db;
+    Connection& connection;
     const Table& table;
     sqlite3_stmt* insert = nullptr;
     int columns = 0;
 
-    Writer(SQLite::Database& database, const Table& t) : db(database), table(t) {}
-    ~Writer() { sqlite3_finalize(insert); }
-    Writer(const Writer&) = delete;
-    Writer& operator=(const Writer&) = delete;
+    Writer(Connection& c, const Table& t) : connection(c), table(t) {}
 
+    sqlite3* handle() const { return connection.db->getHandle(); }
     void check(int rc) const {
-        if (rc != SQLITE_OK) throw SQLite::Exception(db.getHandle(), rc);
+        if (rc != SQLITE_OK) throw SQLite::Exception(handle(), rc);
+    }
+    // Runs a kept statement that returns no rows.
+    void run(std::string_view sql) {
+        sqlite3_stmt* statement = connection.statement(sql);
+        const int rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        if (rc != SQLITE_DONE) throw SQLite::Exception(handle(), rc);
     }
 
     void bind(int index, const Value& v) {
@@ -458,9 +498,9 @@ struct FMDBsqlite::Rows::Writer {
 
     void add(std::initializer_list<Value> values) {
         if (!insert) {
-            db.exec(std::string(table.create));
-            check(sqlite3_prepare_v3(db.getHandle(), table.insert.data(), static_cast<int>(table.insert.size()),
-                                     SQLITE_PREPARE_PERSISTENT, &insert, nullptr));
+            run(table.create);
+            run(table.clear);
+            insert = connection.statement(table.insert);
             columns = sqlite3_bind_parameter_count(insert);
         }
         if (values.size() != static_cast<std::size_t>(columns)) throw RowLengthError();
@@ -468,7 +508,12 @@ struct FMDBsqlite::Rows::Writer {
         for (const Value& v : values) bind(index++, v);
         const int rc = sqlite3_step(insert);
         sqlite3_reset(insert);
-        if (rc != SQLITE_DONE) throw SQLite::Exception(db.getHandle(), rc);
+        sqlite3_clear_bindings(insert);  // no pointer into the caller's values outlives the row
+        if (rc != SQLITE_DONE) throw SQLite::Exception(handle(), rc);
+    }
+
+    void finish() {
+        if (!insert) run(table.replace);
     }
 };
 
@@ -487,19 +532,19 @@ bool FMDBsqlite::replaceTables(const std::vector<TableCopy>& copies) {
     }
 
     std::lock_guard lock(storeMutex());
-    auto* db = openDatabase();
-    if (!db) {
+    Connection* connection = openConnection();
+    if (!connection) {
         kit::log("替换失败：打开失败");
         return false;
     }
     try {
         // Rolled back when it goes out of scope uncommitted, whatever ended the replacement.
-        SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
+        SQLite::Transaction transaction(*connection->db, SQLite::TransactionBehavior::IMMEDIATE);
         for (std::size_t i = 0; i < copies.size(); ++i) {
-            db->exec(std::string(tables[i]->replace));
-            Rows::Writer writer(*db, *tables[i]);
+            Rows::Writer writer(*connection, *tables[i]);
             Rows rows(writer);
             if (copies[i].fill) copies[i].fill(rows);
+            writer.finish();
         }
         transaction.commit();
     } catch (const SQLite::Exception&) {

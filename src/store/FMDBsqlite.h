@@ -160,8 +160,9 @@ public:
     };
 
     // Replaces each table as a whole, all of them in one transaction on the store's connection:
-    // the table is dropped and, once `fill` adds its first row, created again and filled through
-    // one prepared insert. A table that gets no rows stays absent (its select then hands over an
+    // once `fill` adds its first row the table is emptied (created when missing) and filled
+    // through one prepared insert, kept prepared for the next replacement; a table that gets no
+    // rows is dropped, as the caching screens have always left it (its select then hands over an
     // empty array). Either every table is replaced or none is: an unknown table name, a failed
     // statement or a row of the wrong length leaves the file as it was. Writes one debug line,
     // "替换成功" or "替换失败"; returns whether the new content was committed.

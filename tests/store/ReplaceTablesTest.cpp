@@ -164,8 +164,11 @@ TEST_F(ReplaceTablesTest, UnopenableFileReplacesNothing) {
     EXPECT_THAT(log.lines(), ElementsAre("替换失败：打开失败"));
 }
 
-TEST_F(ReplaceTablesTest, FileReplacedUnderneathIsOpenedAgain) {
+TEST_F(ReplaceTablesTest, TablesDroppedOrTheFileRemovedBetweenReplacementsAreMadeAgain) {
     ASSERT_TRUE(FMDBsqlite::replaceTables(tillageCopy("a", 1, 1)));
+    FMDBsqlite::deleteWithTableName("TillageMallScorllImages");  // the single-row drop of the same table
+    ASSERT_TRUE(FMDBsqlite::replaceTables(tillageCopy("a", 3, 1)));
+    EXPECT_THAT(tillageImages(), ElementsAre("a-banner", "a-banner", "a-banner"));
     fs::remove_all(kit::AppPaths::documents());
     EXPECT_THAT(tillageImages(), IsEmpty());  // a new, empty file
     ASSERT_TRUE(FMDBsqlite::replaceTables(tillageCopy("b", 2, 1)));
