@@ -459,6 +459,12 @@ struct FMDBsqlite::Rows::Writer {
     int columns = 0;
 
     Writer(Connection& c, const Table& t) : connection(c), table(t) {}
+    // The kept insert holds no pointer into the caller's values once the table is written.
+    ~Writer() {
+        if (insert) sqlite3_clear_bindings(insert);
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
 
     sqlite3* handle() const { return connection.db->getHandle(); }
     void check(int rc) const {
@@ -508,7 +514,6 @@ struct FMDBsqlite::Rows::Writer {
         for (const Value& v : values) bind(index++, v);
         const int rc = sqlite3_step(insert);
         sqlite3_reset(insert);
-        sqlite3_clear_bindings(insert);  // no pointer into the caller's values outlives the row
         if (rc != SQLITE_DONE) throw SQLite::Exception(handle(), rc);
     }
 
