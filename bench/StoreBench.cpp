@@ -1,18 +1,26 @@
-// The tillage tab's offline copy: drop the goods table, then create it again before each row it
-// inserts and insert the row (every store operation opens and closes the database file), then
-// read the page back — what one refresh of the tab costs on disk.
-#include "kit/foundation/AppPaths.h"
-#include "kit/foundation/Log.h"
+// Refilling an offline page of 100 goods rows, as the tillage tab refreshes its copy, beside its
+// floor.
+//
+//   BM_Refill100_Project  FMDBsqlite::replaceTables with the tab's goods records
+//   BM_Refill100_Floor    plain SQLiteCpp on a connection opened once: one transaction, the
+//                         table emptied (created if missing), one prepared insert stepped per
+//                         row, commit — the least work that leaves the same rows
+//
+// Both run on a file in the same temporary folder with the same journal (write-ahead log) and the
+// same synchronisation (normal), so the pair differs only in the work the store adds.
+#include "BenchHome.h"
 #include "store/CommodityModel.h"
 #include "store/FMDBsqlite.h"
 
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
+
+constexpr int kRows = 100;
 
 CommodityModel goods(int i) {
     CommodityModel m;
@@ -21,36 +29,58 @@ CommodityModel goods(int i) {
     m.goodid = std::to_string(200 + i);
     m.name = "红富士苹果树苗 " + std::to_string(i);
     m.priceold = "399.00";
-    m.pricenow = 299.5;
+    m.pricenow = "299.50";
     return m;
 }
 
-// A temporary home, and the store's debug lines dropped (they would cost more than the work).
-void useTemporaryHome() {
-    kit::setLogSink({});
-    static const std::filesystem::path home = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mivo-bench-XXXXXX").string();
-        return std::filesystem::path(mkdtemp(pattern.data()));
+const std::vector<CommodityModel>& page() {
+    static const std::vector<CommodityModel> rows = [] {
+        std::vector<CommodityModel> out;
+        for (int i = 0; i < kRows; ++i) out.push_back(goods(i));
+        return out;
     }();
-    kit::AppPaths::setHome(home);
+    return rows;
 }
 
-void BM_TillageOfflineCopyRefresh(benchmark::State& state) {
-    useTemporaryHome();
-    const int rows = static_cast<int>(state.range(0));
-    std::size_t readBack = 0;
+void BM_Refill100_Project(benchmark::State& state) {
+    bench::useTemporaryHome();
+    const auto& rows = page();
     for (auto _ : state) {
-        FMDBsqlite::deleteWithTableName("TillageMallCommodity");
-        for (int i = 0; i < rows; ++i) {
-            FMDBsqlite::openWithTillageMallWithTillageMallCommodity();
-            FMDBsqlite::insertWithTillageMallCommodity(goods(i));
-        }
-        FMDBsqlite::selectWithTillageMallCommodityMySQLCallback(
-            [&](const std::vector<CommodityModel>& page) { readBack = page.size(); });
+        const bool done = FMDBsqlite::replaceTables({{"TillageMallCommodity", [&](FMDBsqlite::Rows& out) {
+            for (const auto& t : rows) out.add({t.cid, t.img, t.goodid, t.name, t.priceold, t.pricenow});
+        }}});
+        if (!done) state.SkipWithError("the copy was not replaced");
     }
-    if (readBack != static_cast<std::size_t>(rows)) state.SkipWithError("the page did not read back whole");
-    state.SetItemsProcessed(state.iterations() * rows);
+    state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_TillageOfflineCopyRefresh)->Arg(6)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Refill100_Project)->Unit(benchmark::kMicrosecond);
+
+void BM_Refill100_Floor(benchmark::State& state) {
+    SQLite::Database db((bench::useTemporaryHome() / "floor.sqlite").string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    db.exec("PRAGMA journal_mode=WAL");
+    db.exec("PRAGMA synchronous=NORMAL");
+    const auto& rows = page();
+    for (auto _ : state) {
+        SQLite::Transaction transaction(db);
+        db.exec("CREATE TABLE IF NOT EXISTS TillageMallCommodity (id INTEGER PRIMARY KEY AUTOINCREMENT, cid TEXT, "
+                "img TEXT, goodid TEXT, name TEXT, priceold TEXT, pricenow TEXT)");
+        db.exec("DELETE FROM TillageMallCommodity");
+        SQLite::Statement insert(db, "INSERT INTO TillageMallCommodity (cid, img, goodid, name, priceold, pricenow) "
+                                     "VALUES (?, ?, ?, ?, ?, ?)");
+        for (const auto& t : rows) {
+            insert.bindNoCopy(1, t.cid.get_ref<const std::string&>());
+            insert.bindNoCopy(2, t.img.get_ref<const std::string&>());
+            insert.bindNoCopy(3, t.goodid.get_ref<const std::string&>());
+            insert.bindNoCopy(4, t.name.get_ref<const std::string&>());
+            insert.bindNoCopy(5, t.priceold.get_ref<const std::string&>());
+            insert.bindNoCopy(6, t.pricenow.get_ref<const std::string&>());
+            insert.exec();
+            insert.reset();
+        }
+        transaction.commit();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_Refill100_Floor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -292,7 +292,7 @@ void MyFruitTreeDetailViewController::leave() {
 }
 
 int MyFruitTreeDetailViewController::numberOfItemsInSection(CollectionView&, int) {
-    return std::max(0, kit::intValue(model->seed_total));
+    return model->treeCells();
 }
 
 std::shared_ptr<CollectionViewCell> MyFruitTreeDetailViewController::cellForItemAtIndexPath(CollectionView& cv,

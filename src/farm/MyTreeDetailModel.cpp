@@ -2,7 +2,9 @@
 
 #include "kit/foundation/Log.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -46,6 +48,10 @@ void readGuardDog(MyTreeDetailModel& m, const kit::Json& tree) {
 }
 
 }  // namespace
+
+int MyTreeDetailModel::treeCells() const {
+    return static_cast<int>(std::clamp<std::int64_t>(kit::integerValue(seed_total), 0, kMaxTreeCells));
+}
 
 bool MyTreeDetailModel::isOwnTree() const {
     return kit::equalsLiteral(par, "default") && kit::isScalar(openid) && kit::isScalar(order_openid) &&

@@ -51,6 +51,14 @@ struct MyTreeDetailModel {
     kit::Json seedimg01, seedimg02, seedimg03, seedimg04, seedimg05, seedimg06, seedimg07, seedimg08;
     kit::Json seed_total;   // trees on the order
 
+    // The most cells the tree page's grid lays out, one per tree on the order. The count comes
+    // from the service (`seed_total`); a larger figure shows this many cells, while the
+    // information panel still shows the figure as sent.
+    static constexpr int kMaxTreeCells = 1000;
+    // The tree page's cell count: `seed_total`'s integer value, 0 when it is below zero or no
+    // number, at most kMaxTreeCells.
+    int treeCells() const;
+
     // The tree is the user's own: `par` is "default" and `openid` equals `order_openid`.
     bool isOwnTree() const;
     // The stage image field that `seedimg` names; null when it names none of the eight.

@@ -5,7 +5,9 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/RefreshControl.h"
 #include "kit/ui/Window.h"
+#include "kit/foundation/Log.h"
 #include "service/NetworkTool.h"
+#include "store/DesignerPage.h"
 #include "store/FMDBsqlite.h"
 
 using kit::ui::Rect;
@@ -14,6 +16,19 @@ namespace {
 
 // Goods from this position on (0-based) are guard dogs.
 constexpr std::size_t kFirstDog = 8;
+
+// The blocks of page 34.
+constexpr std::size_t kBannerBlock = 0;
+constexpr std::size_t kTitleBlock = 1;
+constexpr std::size_t kGoodsBlock = 2;
+
+// What the tab shows of one page.
+struct ShownPage {
+    TillageMallModel model;
+    std::vector<CommodityModel> tiles;
+};
+
+const kit::Json& imageAddress(const kit::Json& entry) { return kit::member(entry, "imgurl"); }
 
 }  // namespace
 
@@ -86,38 +101,49 @@ void TillageViewController::getTillageDataInfo() {
 }
 
 void TillageViewController::pageArrived(const kit::Json& answer) {
-    using kit::member;
-    const auto block = [&](std::size_t i) -> const kit::Json& { return member(kit::element(answer, i), "data"); };
-    dataArray.clear();
-    mallmodel = {};
-
-    imgurlArr = block(0);
-    FMDBsqlite::deleteWithTableName("TillageMallScorllImages");
-    const auto banner = imgurlArr.is_array() ? imgurlArr : kit::Json::array();
-    for (std::size_t i = 0; i < banner.size(); ++i) {
-        const auto& address = member(banner[i], "imgurl");
-        mallmodel.imgurl.push_back(kit::textOf(address));
-        FMDBsqlite::openWithTillageMallWithTillageMallScorllImages();
-        FMDBsqlite::insertWithTillageMallScrollCID(std::to_string(i), address);
+    using Rows = FMDBsqlite::Rows;
+    auto shown = takeDesignerPage(
+        answer, {kBannerBlock, kTitleBlock, kGoodsBlock},
+        [](const DesignerPage& page) {
+            ShownPage shown;
+            const kit::Json& banner = page.data(kBannerBlock);
+            shown.model.imgurl.reserve(banner.size());
+            for (const auto& entry : banner) shown.model.imgurl.push_back(kit::textOf(imageAddress(entry)));
+            shown.model.imageTitle = kit::textOf(imageAddress(kit::element(page.data(kTitleBlock), 0)));
+            const kit::Json& goods = page.data(kGoodsBlock);
+            shown.tiles.reserve(goods.size());
+            for (std::size_t i = 0; i < goods.size(); ++i) {
+                shown.tiles.push_back(CommodityModel::fromGoods(goods[i]));
+                if (i >= kFirstDog) shown.tiles.back().dog = "dog";
+            }
+            return shown;
+        },
+        [](const DesignerPage& page, const ShownPage& shown) -> std::vector<FMDBsqlite::TableCopy> {
+            return {
+                {"TillageMallScorllImages",
+                 [&page](Rows& rows) {
+                     std::size_t position = 0;
+                     for (const auto& entry : page.data(kBannerBlock)) {
+                         rows.add({std::to_string(position++), imageAddress(entry)});
+                     }
+                 }},
+                {"TillageMallList",
+                 [&page](Rows& rows) {
+                     const kit::Json& title = page.data(kTitleBlock);
+                     if (!title.empty()) rows.add({imageAddress(title[0])});
+                 }},
+                {"TillageMallCommodity",
+                 [&shown](Rows& rows) {
+                     for (const auto& t : shown.tiles) rows.add({t.cid, t.img, t.goodid, t.name, t.priceold, t.pricenow});
+                 }},
+            };
+        });
+    if (!shown) {
+        kit::log("认耕园页面应答不完整，保留原有内容");
+        return;
     }
-
-    const auto& titleAddress = member(kit::element(block(1), 0), "imgurl");
-    mallmodel.imageTitle = kit::textOf(titleAddress);
-    FMDBsqlite::deleteWithTableName("TillageMallList");
-    FMDBsqlite::openWithTillageMallWithTillageMallList();
-    FMDBsqlite::insertWithTillageMallListimage(titleAddress);
-
-    FMDBsqlite::deleteWithTableName("TillageMallCommodity");
-    mallmodel.commodity = block(2);
-    const auto goods = mallmodel.commodity.is_array() ? mallmodel.commodity : kit::Json::array();
-    for (std::size_t i = 0; i < goods.size(); ++i) {
-        auto tile = CommodityModel::fromGoods(goods[i]);
-        if (i >= kFirstDog) tile.dog = "dog";
-        FMDBsqlite::openWithTillageMallWithTillageMallCommodity();
-        FMDBsqlite::insertWithTillageMallCommodity(tile);
-        dataArray.push_back(std::move(tile));
-    }
-
+    dataArray = std::move(shown->tiles);
+    mallmodel = std::move(shown->model);
     coll->reloadData();
 }
 

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-// The page behind the grid's header.
+// The page behind the grid's header. (The answer's blocks themselves are not kept: the tiles and
+// these addresses are all the screen reads of them.)
 struct TillageMallModel {
     std::vector<std::string> imgurl;  // banner image addresses
     std::string notice;               // nothing sets it
     std::string imageTitle;           // the title image's address
-    kit::Json commodity;              // the goods block's entries as received
 };
 
 // The grid's header: the banner (turning every 3 seconds) and the title image under it.
@@ -42,13 +42,15 @@ public:
     std::shared_ptr<kit::ui::CollectionView> coll;
     std::vector<CommodityModel> dataArray;  // the tiles, in page order
     TillageMallModel mallmodel;
-    kit::Json imgurlArr;  // the banner block's entries as received
     std::shared_ptr<kit::ui::ProgressOverlay> hud;
 
     void viewDidLoad() override;
 
     // Loads page 34 from the service and replaces the local copy with it.
     void getTillageDataInfo();
+    // Takes page 34's answer: read whole, then the local copy replaced in one transaction and the
+    // page shown. An answer that is not a whole page (see store/DesignerPage.h) changes nothing.
+    void pageArrived(const kit::Json& answer);
     // Fills the page from the local copy.
     void gettoSQL();
     // Network states: no network reloads from the local copy, a network from the service.
@@ -65,7 +67,6 @@ public:
 private:
     // Puts a pull-down header with this load on the grid and starts it.
     void startRefreshing(void (TillageViewController::*load)());
-    void pageArrived(const kit::Json& answer);
     // Pushes the goods detail of the tile at `row`.
     void openDetail(int row);
 };

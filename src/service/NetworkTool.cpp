@@ -121,9 +121,15 @@ void send(Op op, std::vector<Arg> args, NetworkTool::Callback callback, NetworkT
     const std::string url =
         settings.ServiceBaseAddress + ((row.flags & Flag::signInPoll) ? "/wx/example/query.php" : "/app/index.php");
 
-    auto onSuccess = [callback = std::move(callback), logsAnswer = bool(row.flags & Flag::answerLog)](
+    auto onSuccess = [callback = std::move(callback), failed, logsAnswer = bool(row.flags & Flag::answerLog)](
                          const kit::net::Response& response) {
-        const nlohmann::json answer = kit::parseJson(response.body);
+        kit::JsonRead read = kit::readJson(response.body);
+        if (read.tooDeep) {  // refused as a failure; the body stays out of the log
+            kit::log("请求失败：应答嵌套过深");
+            if (failed) failed();
+            return;
+        }
+        const nlohmann::json answer = std::move(read.value);
         if (callback) callback(answer);
         if (logsAnswer) {
             kit::log("+++++++++++++" +

@@ -5,6 +5,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,58 +14,68 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A table's fixed statements. `insert` is empty for the cart, whose two writers each name their own.
+// A table's fixed statements. `insert` names every column after `id`, in order (the cart's two
+// writers name their own columns; its full insert serves replaceTables). `replace` drops the table
+// for replaceTables, whether or not it exists, and `clear` empties it.
 struct Table {
     std::string_view name;
     std::string_view create;
     std::string_view insert;
     std::string_view select;
     std::string_view drop;
+    std::string_view replace;
+    std::string_view clear;
 };
 
 // Every statement is a fixed text; values only ever reach SQLite as bound parameters.
 constexpr Table kCart{"Cartcommodity",
     "CREATE TABLE IF NOT EXISTS Cartcommodity (id INTEGER PRIMARY KEY AUTOINCREMENT, cid TEXT, total TEXT, "
     "title TEXT  , costprice TEXT , sale_state TEXT , stock_quantity TEXT , img TEXT )",
-    "", "SELECT * FROM Cartcommodity", "DROP TABLE Cartcommodity"};
+    "INSERT INTO Cartcommodity (cid, total, title, costprice, sale_state, stock_quantity, img) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?);",
+    "SELECT * FROM Cartcommodity", "DROP TABLE Cartcommodity", "DROP TABLE IF EXISTS Cartcommodity", "DELETE FROM Cartcommodity"};
 constexpr Table kTillageScroll{"TillageMallScorllImages",
     "CREATE TABLE IF NOT EXISTS TillageMallScorllImages (id INTEGER PRIMARY KEY AUTOINCREMENT, cid TEXT, img TEXT)",
     "INSERT INTO TillageMallScorllImages (cid, img) VALUES (?,?);", "SELECT * FROM TillageMallScorllImages",
-    "DROP TABLE TillageMallScorllImages"};
+    "DROP TABLE TillageMallScorllImages", "DROP TABLE IF EXISTS TillageMallScorllImages", "DELETE FROM TillageMallScorllImages"};
 constexpr Table kTillageList{"TillageMallList",
     "CREATE TABLE IF NOT EXISTS TillageMallList (id INTEGER PRIMARY KEY AUTOINCREMENT, img TEXT)",
-    "INSERT INTO TillageMallList (img) VALUES (?);", "SELECT * FROM TillageMallList", "DROP TABLE TillageMallList"};
+    "INSERT INTO TillageMallList (img) VALUES (?);", "SELECT * FROM TillageMallList", "DROP TABLE TillageMallList", "DROP TABLE IF EXISTS TillageMallList", "DELETE FROM TillageMallList"};
 constexpr Table kTillageCommodity{"TillageMallCommodity",
     "CREATE TABLE IF NOT EXISTS TillageMallCommodity (id INTEGER PRIMARY KEY AUTOINCREMENT, cid TEXT, img TEXT  , "
     "goodid TEXT , name TEXT , priceold TEXT , pricenow TEXT)",
     "INSERT INTO TillageMallCommodity (cid, img, goodid, name, priceold, pricenow) VALUES (?, ?, ?, ?, ?, ?);",
-    "SELECT * FROM TillageMallCommodity", "DROP TABLE TillageMallCommodity"};
+    "SELECT * FROM TillageMallCommodity", "DROP TABLE TillageMallCommodity", "DROP TABLE IF EXISTS TillageMallCommodity", "DELETE FROM TillageMallCommodity"};
 constexpr Table kFruitScroll{"FruitMallScorllImages",
     "CREATE TABLE IF NOT EXISTS FruitMallScorllImages (id INTEGER PRIMARY KEY AUTOINCREMENT, cid TEXT, img TEXT)",
     "INSERT INTO FruitMallScorllImages (cid, img) VALUES (?,?);", "SELECT * FROM FruitMallScorllImages",
-    "DROP TABLE FruitMallScorllImages"};
+    "DROP TABLE FruitMallScorllImages", "DROP TABLE IF EXISTS FruitMallScorllImages", "DELETE FROM FruitMallScorllImages"};
 constexpr Table kFruitText{"FruitMallText",
     "CREATE TABLE IF NOT EXISTS FruitMallText (id INTEGER PRIMARY KEY AUTOINCREMENT, text TEXT)",
-    "INSERT INTO FruitMallText (text) VALUES (?);", "SELECT * FROM FruitMallText", "DROP TABLE FruitMallText"};
+    "INSERT INTO FruitMallText (text) VALUES (?);", "SELECT * FROM FruitMallText", "DROP TABLE FruitMallText", "DROP TABLE IF EXISTS FruitMallText", "DELETE FROM FruitMallText"};
 constexpr Table kFruitCommodity{"FruitMallCommodity",
     "CREATE TABLE IF NOT EXISTS FruitMallCommodity (id INTEGER PRIMARY KEY AUTOINCREMENT, cid TEXT, img TEXT  , "
     "goodid TEXT , name TEXT , priceold TEXT , pricenow TEXT)",
     "INSERT INTO FruitMallCommodity (cid, img, goodid, name, priceold, pricenow) VALUES (?, ?, ?, ?, ?, ?);",
-    "SELECT * FROM FruitMallCommodity", "DROP TABLE FruitMallCommodity"};
+    "SELECT * FROM FruitMallCommodity", "DROP TABLE FruitMallCommodity", "DROP TABLE IF EXISTS FruitMallCommodity", "DELETE FROM FruitMallCommodity"};
 constexpr Table kUserinfo{"Userinfo",
     "CREATE TABLE IF NOT EXISTS Userinfo (id INTEGER PRIMARY KEY AUTOINCREMENT, levelname TEXT, avatar TEXT  , "
     "nickname TEXT , credit1 TEXT , credit2 TEXT , credit6 TEXT, credit7 TEXT, credit9 TEXT, uid INTEGER, "
     "createtime TEXT, allmoney INTEGER)",
     "INSERT INTO Userinfo (levelname, avatar, nickname, credit1, credit2, credit6, credit7, credit9, uid, "
     "createtime, allmoney) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
-    "SELECT * FROM Userinfo", "DROP TABLE Userinfo"};
+    "SELECT * FROM Userinfo", "DROP TABLE Userinfo", "DROP TABLE IF EXISTS Userinfo", "DELETE FROM Userinfo"};
 
 constexpr std::array<const Table*, 8> kTables{&kCart,         &kTillageScroll, &kTillageList,    &kTillageCommodity,
                                               &kFruitScroll,  &kFruitText,     &kFruitCommodity, &kUserinfo};
@@ -98,14 +109,99 @@ void preparePrivateFile(const fs::path& file) {
     if (fd >= 0) ::close(fd);
 }
 
-std::optional<SQLite::Database> openDatabase() {
-    const fs::path file = kit::AppPaths::documents() / "mivo.sqlite";
+// The store's one connection, kept for the file it was opened on: the path, the file's identity
+// and the process that opened it. Any change (another home, a file removed or replaced, a forked
+// child) opens a new one; a connection inherited from the parent process is left alone, since
+// closing it there could disturb the parent's locks.
+struct Connection {
+    std::unique_ptr<SQLite::Database> db;
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    pid_t process = 0;
+    // Statements kept prepared for replacements, by their text (the fixed texts of the tables).
+    std::unordered_map<std::string_view, sqlite3_stmt*> statements;
+
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() { forget(); }
+
+    bool serves(const std::string& file, const struct stat& st) const {
+        return db && path == file && device == st.st_dev && inode == st.st_ino && process == ::getpid();
+    }
+    void forget() {
+        if (process != ::getpid()) {
+            (void)db.release();
+        } else {
+            for (const auto& [sql, statement] : statements) sqlite3_finalize(statement);
+        }
+        statements.clear();
+        db.reset();
+    }
+    // The prepared statement of `sql` (a fixed text), prepared on first use.
+    sqlite3_stmt* statement(std::string_view sql) {
+        auto& kept = statements[sql];
+        if (!kept) {
+            const int rc = sqlite3_prepare_v3(db->getHandle(), sql.data(), static_cast<int>(sql.size()),
+                                              SQLITE_PREPARE_PERSISTENT, &kept, nullptr);
+            if (rc != SQLITE_OK) {
+                statements.erase(sql);
+                throw SQLite::Exception(db->getHandle(), rc);
+            }
+        }
+        return kept;
+    }
+};
+
+// Every operation holds this while it uses the connection. Recursive: a replacement's row writer
+// may use the store itself.
+std::recursive_mutex& storeMutex() {
+    static std::recursive_mutex m;
+    return m;
+}
+
+Connection& connectionSlot() {
+    static Connection c;
+    return c;
+}
+
+// The connection to the current file, opened when needed; null when the file cannot be opened.
+// Call with storeMutex held.
+Connection* openConnection() {
+    Connection& c = connectionSlot();
+    const std::string file = (kit::AppPaths::documents() / "mivo.sqlite").string();
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0 && c.serves(file, st)) return &c;
+
+    c.forget();
     preparePrivateFile(file);
     try {
-        return SQLite::Database(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        auto db = std::make_unique<SQLite::Database>(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        // A commit is one append to the log, without waiting for the disk; readers never see a torn
+        // write. (A file system without shared memory keeps the default journal: the pragma then
+        // simply answers the old mode.)
+        try {
+            db->exec("PRAGMA journal_mode=WAL");
+            db->exec("PRAGMA synchronous=NORMAL");
+        } catch (const SQLite::Exception&) {
+            // not a database, or a damaged one: its statements fail and log as any other failure
+        }
+        if (::stat(file.c_str(), &st) != 0) return nullptr;
+        c.db = std::move(db);
+        c.path = file;
+        c.device = st.st_dev;
+        c.inode = st.st_ino;
+        c.process = ::getpid();
+        return &c;
     } catch (const SQLite::Exception&) {
-        return std::nullopt;
+        return nullptr;
     }
+}
+
+SQLite::Database* openDatabase() {
+    Connection* c = openConnection();
+    return c ? c->db.get() : nullptr;
 }
 
 void bindValue(SQLite::Statement& statement, int index, const kit::Json& value) {
@@ -128,7 +224,8 @@ SQLite::Statement prepare(SQLite::Database& db, std::string_view sql, Values val
 
 // Runs one statement that returns no rows, writing its debug lines.
 void execute(std::string_view sql, Values values, const Lines& lines) {
-    auto db = openDatabase();
+    std::lock_guard lock(storeMutex());
+    auto* db = openDatabase();
     if (!db) {
         logLine(lines.openFailed);
         return;
@@ -143,10 +240,11 @@ void execute(std::string_view sql, Values values, const Lines& lines) {
 }
 
 // Runs one query and reads every row; nullopt when the file cannot be opened, an empty array when
-// the statement fails. The file is closed when this returns.
+// the statement fails.
 template <class ReadRow, class Row = std::invoke_result_t<ReadRow&, const SQLite::Statement&>>
 std::optional<std::vector<Row>> selectRows(std::string_view sql, Values values, ReadRow readRow) {
-    auto db = openDatabase();
+    std::lock_guard lock(storeMutex());
+    auto* db = openDatabase();
     if (!db) return std::nullopt;
     std::vector<Row> rows;
     try {
@@ -340,4 +438,127 @@ bool FMDBsqlite::isTableOK(std::string_view tableName) {
     const std::int64_t count = rows->empty() ? 0 : rows->front();
     kit::log("isTableOK " + std::to_string(count));
     return count != 0;
+}
+
+// --- replacing an offline copy ---
+
+// A replacement's row that does not fit its table.
+struct RowLengthError : std::runtime_error {
+    RowLengthError() : std::runtime_error("row length") {}
+};
+
+// Writes one table's rows. On the first row the table is made empty (created when missing,
+// cleared when present: the same rows for every reader as dropping and creating it, without
+// changing the schema, so the connection's prepared statements stay valid from one replacement
+// to the next); then one prepared insert is stepped per row, its values bound without copying.
+// A table that gets no row is dropped.
+struct FMDBsqlite::Rows::Writer {
+    Connection& connection;
+    const Table& table;
+    sqlite3_stmt* insert = nullptr;
+    int columns = 0;
+
+    Writer(Connection& c, const Table& t) : connection(c), table(t) {}
+    // The kept insert holds no pointer into the caller's values once the table is written.
+    ~Writer() {
+        if (insert) sqlite3_clear_bindings(insert);
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    sqlite3* handle() const { return connection.db->getHandle(); }
+    void check(int rc) const {
+        if (rc != SQLITE_OK) throw SQLite::Exception(handle(), rc);
+    }
+    // Runs a kept statement that returns no rows.
+    void run(std::string_view sql) {
+        sqlite3_stmt* statement = connection.statement(sql);
+        const int rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        if (rc != SQLITE_DONE) throw SQLite::Exception(handle(), rc);
+    }
+
+    void bind(int index, const Value& v) {
+        sqlite3_stmt* s = insert;
+        switch (v.kind_) {
+        case Value::Kind::text:  // (an empty view may have no data pointer, which would bind NULL)
+            check(sqlite3_bind_text64(s, index, v.text_.empty() ? "" : v.text_.data(), v.text_.size(), SQLITE_STATIC,
+                                      SQLITE_UTF8));
+            return;
+        case Value::Kind::integer: check(sqlite3_bind_int64(s, index, v.integer_)); return;
+        case Value::Kind::null: check(sqlite3_bind_null(s, index)); return;
+        case Value::Kind::json: break;
+        }
+        const kit::Json& j = *v.json_;
+        if (j.is_string()) {
+            const auto& text = j.get_ref<const std::string&>();
+            check(sqlite3_bind_text64(s, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8));
+        } else if (j.is_number_float()) {
+            check(sqlite3_bind_double(s, index, j.get<double>()));
+        } else if (j.is_number() || j.is_boolean()) {
+            check(sqlite3_bind_int64(s, index, kit::integerValue(j)));
+        } else {
+            check(sqlite3_bind_null(s, index));
+        }
+    }
+
+    void add(std::initializer_list<Value> values) {
+        if (!insert) {
+            run(table.create);
+            run(table.clear);
+            insert = connection.statement(table.insert);
+            columns = sqlite3_bind_parameter_count(insert);
+        }
+        if (values.size() != static_cast<std::size_t>(columns)) throw RowLengthError();
+        int index = 1;
+        for (const Value& v : values) bind(index++, v);
+        const int rc = sqlite3_step(insert);
+        sqlite3_reset(insert);
+        if (rc != SQLITE_DONE) throw SQLite::Exception(handle(), rc);
+    }
+
+    void finish() {
+        if (!insert) run(table.replace);
+    }
+};
+
+void FMDBsqlite::Rows::add(std::initializer_list<Value> values) { writer_.add(values); }
+
+bool FMDBsqlite::replaceTables(const std::vector<TableCopy>& copies) {
+    std::vector<const Table*> tables;
+    tables.reserve(copies.size());
+    for (const auto& copy : copies) {
+        const auto table = std::ranges::find(kTables, copy.table, &Table::name);
+        if (table == kTables.end()) {
+            kit::log("替换失败：未知的表名");
+            return false;
+        }
+        tables.push_back(*table);
+    }
+
+    std::lock_guard lock(storeMutex());
+    Connection* connection = openConnection();
+    if (!connection) {
+        kit::log("替换失败：打开失败");
+        return false;
+    }
+    try {
+        // Rolled back when it goes out of scope uncommitted, whatever ended the replacement.
+        SQLite::Transaction transaction(*connection->db, SQLite::TransactionBehavior::IMMEDIATE);
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            Rows::Writer writer(*connection, *tables[i]);
+            Rows rows(writer);
+            if (copies[i].fill) copies[i].fill(rows);
+            writer.finish();
+        }
+        transaction.commit();
+    } catch (const SQLite::Exception&) {
+        kit::log("替换失败");
+        return false;
+    } catch (const RowLengthError&) {
+        kit::log("替换失败：行的列数不符");
+        return false;
+    }
+    kit::log("替换成功");
+    return true;
 }

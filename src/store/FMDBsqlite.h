@@ -3,25 +3,39 @@
 // Cartcommodity, TillageMallScorllImages, TillageMallList, TillageMallCommodity,
 // FruitMallScorllImages, FruitMallText, FruitMallCommodity and Userinfo.
 //
-// Class-level operations only, no state. Every operation opens the file, runs exactly one statement
-// with bound values and closes the file before it returns. Nothing is reported to the caller: the
-// outcome goes to the debug log. A select calls its callback exactly once, on the calling thread,
-// after the file is closed and before it returns — and not at all when the file cannot be opened.
-// A select over a missing table calls back with an empty array. Rows come back in insertion order.
+// Class-level operations only. Every operation runs on one connection that the store keeps open
+// for the file (opened, and the file made, on first use; opened again when the file is replaced,
+// the home changes or the process forked), so no call pays for opening the file or reading its
+// schema again. Operations are synchronous and meant for the main thread (they are serialised, so
+// another thread does no harm). Nothing is reported to the caller except by replaceTables and
+// isTableOK: the outcome goes to the debug log. A select calls its callback exactly once, on the
+// calling thread, before it returns — and not at all when the file cannot be opened. A select over
+// a missing table calls back with an empty array. Rows come back in insertion order.
+//
+// Two kinds of writes:
+//  - the single-row operations below (create, insert, update, delete, drop) each run one
+//    statement, committed on its own;
+//  - replaceTables replaces whole tables (an offline copy of a page) in one transaction: a process
+//    killed at any moment leaves the old copy or the new one, never part of either.
+// The file runs in write-ahead-log mode with normal synchronisation: a commit does not wait for
+// the disk, and a power cut may lose the last commits but never leaves a torn one.
 //
 // Values are bound as the records hold them: a text as text, a number as a number, null (or
 // anything that is neither) as NULL. Rows read back hold texts (NULL: no value), except Userinfo's
 // `uid` and `allmoney`, read as 32-bit integers (NULL: 0). Image addresses read back as texts, ""
 // for NULL.
 //
-// The file and its folder are readable by the user alone (0600 / 0700).
+// The file and its folder are readable by the user alone (0600 / 0700; the log files SQLite keeps
+// beside the file take the file's mode).
 #include "kit/foundation/Json.h"
 #include "store/CommodityModel.h"
 #include "store/FruitCommodityDetailModel.h"
 #include "store/HealthCommdityDetailModel.h"
 #include "store/UserInfoModel.h"
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -85,4 +99,72 @@ public:
     static void selectWithUserinfoMySQLCallback(const RowsCallback<UserInfoModel>& callback);
     // Whether a table of this name exists; false when the file cannot be opened.
     static bool isTableOK(std::string_view tableName);
+
+    // --- replacing an offline copy ---
+    // Every screen that keeps a copy of what it last showed (the tillage and fruit malls, the
+    // owner's centre) refreshes it with one call:
+    //
+    //   FMDBsqlite::replaceTables({
+    //       {"TillageMallList", [&](FMDBsqlite::Rows& rows) { rows.add({titleAddress}); }},
+    //       {"TillageMallCommodity", [&](FMDBsqlite::Rows& rows) {
+    //            for (const auto& t : tiles) rows.add({t.cid, t.img, t.goodid, t.name, t.priceold, t.pricenow});
+    //        }},
+    //   });
+    //
+    // Read the whole answer first and call this only with a page that is complete: a bad answer
+    // must leave the old copy in place (see store/DesignerPage.h for mall pages).
+
+    // One value of a row: a record's field as the answer held it (a text as text, a number as a
+    // number, anything else NULL), a text, an integer or NULL. It refers to its source, which
+    // must live until the row is added.
+    class Value {
+    public:
+        Value(const kit::Json& value) : kind_(Kind::json), json_(&value) {}
+        Value(const std::string& text) : kind_(Kind::text), text_(text) {}
+        Value(std::string_view text) : kind_(Kind::text), text_(text) {}
+        Value(const char* text) : kind_(Kind::text), text_(text) {}
+        Value(std::int64_t number) : kind_(Kind::integer), integer_(number) {}
+        Value(std::nullptr_t) : kind_(Kind::null) {}
+
+    private:
+        friend class FMDBsqlite;
+        enum class Kind { json, text, integer, null };
+        Kind kind_;
+        const kit::Json* json_ = nullptr;
+        std::string_view text_;
+        std::int64_t integer_ = 0;
+    };
+
+    // The rows of one table being replaced.
+    class Rows {
+    public:
+        // Adds one row: the values in the column order of the table's insert (the cart: `cid`,
+        // `total`, `title`, `costprice`, `sale_state`, `stock_quantity`, `img`). A row of another
+        // length fails the whole replacement.
+        void add(std::initializer_list<Value> values);
+
+        struct Writer;  // the store's own
+        explicit Rows(Writer& writer) : writer_(writer) {}
+        Rows(const Rows&) = delete;
+        Rows& operator=(const Rows&) = delete;
+
+    private:
+        Writer& writer_;
+    };
+
+    // One table's new content: its name (one of the eight) and what adds its rows, in the order
+    // the screen shows them.
+    struct TableCopy {
+        std::string_view table;
+        std::function<void(Rows&)> fill;
+    };
+
+    // Replaces each table as a whole, all of them in one transaction on the store's connection:
+    // once `fill` adds its first row the table is emptied (created when missing) and filled
+    // through one prepared insert, kept prepared for the next replacement; a table that gets no
+    // rows is dropped, as the caching screens have always left it (its select then hands over an
+    // empty array). Either every table is replaced or none is: an unknown table name, a failed
+    // statement or a row of the wrong length leaves the file as it was. Writes one debug line,
+    // "替换成功" or "替换失败"; returns whether the new content was committed.
+    static bool replaceTables(const std::vector<TableCopy>& tables);
 };

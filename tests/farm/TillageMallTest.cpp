@@ -125,6 +125,72 @@ TEST_F(TillageMall, AnswersWithoutBlocksShowNothing) {
     }
 }
 
+TEST_F(TillageMall, OnlyAWholePageReplacesTheGridAndTheCopy) {
+    service.on(kPage).reply(page(10));
+    open();
+    ASSERT_EQ(mall->dataArray.size(), 10u);
+    const auto storedGoods = [] {
+        std::vector<std::string> goods;
+        FMDBsqlite::selectWithTillageMallCommodityMySQLCallback([&](const std::vector<CommodityModel>& rows) {
+            for (const auto& row : rows) goods.push_back(kit::textOf(row.cid) + "/" + kit::textOf(row.goodid));
+        });
+        return goods;
+    };
+    const auto goodsBefore = storedGoods();
+    ASSERT_EQ(goodsBefore.size(), 10u);
+    EXPECT_EQ(goodsBefore[9], "c9/109");
+
+    const kit::Json whole = page(3);
+    const auto withBlock = [&](std::size_t i, kit::Json block) {
+        kit::Json answer = whole;
+        answer[i] = std::move(block);
+        return answer;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> answer;
+    };
+    const Case cases[] = {
+        {"a status answer", [&] { service.on(kPage).reply({{"status", 0}, {"result", "busy"}}); }},
+        {"an empty array", [&] { service.on(kPage).reply(kit::Json::array()); }},
+        {"not JSON", [&] { service.on(kPage).replyRaw("<html>502</html>", "text/html"); }},
+        {"the goods block missing", [&] { service.on(kPage).reply(kit::Json::array({whole[0], whole[1]})); }},
+        {"goods data of the wrong type", [&] { service.on(kPage).reply(withBlock(2, {{"data", 5}})); }},
+        {"banner data of the wrong type", [&] { service.on(kPage).reply(withBlock(0, {{"data", {{"imgurl", "x"}}}})); }},
+        {"a title block that is no object", [&] { service.on(kPage).reply(withBlock(1, "title.jpg")); }},
+        {"a failed request", [&] { service.on(kPage).replyStatus(500); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.answer();
+        command("pull");
+        EXPECT_FALSE(findView("Loading..."));
+        EXPECT_FALSE(mall->coll->refreshHeader()->isRefreshing());
+        EXPECT_EQ(mall->dataArray.size(), 10u);
+        EXPECT_EQ(dogTiles().back(), true);
+        EXPECT_THAT(mall->mallmodel.imgurl, ElementsAre("b0.jpg", "b1.jpg", "b2.jpg"));
+        EXPECT_EQ(storedGoods(), goodsBefore);
+        EXPECT_THAT(storedBanner(), ElementsAre("b0.jpg", "b1.jpg", "b2.jpg"));
+    }
+    EXPECT_EQ(service.requestsTo(kPage).size(), 1u + std::size(cases));
+
+    // The copy is still whole when the network goes.
+    command("network none");
+    answerAlert("确定");
+    EXPECT_EQ(mall->dataArray.size(), 10u);
+    EXPECT_EQ(mall->mallmodel.imageTitle, "title.jpg");
+
+    // A whole page with an empty title block still replaces everything.
+    command("network wifi");
+    kit::Json untitled = page(2);
+    untitled[1]["data"] = kit::Json::array();
+    service.on(kPage).reply(untitled);
+    command("pull");
+    EXPECT_EQ(mall->dataArray.size(), 2u);
+    EXPECT_EQ(mall->mallmodel.imageTitle, "");
+    EXPECT_EQ(storedGoods(), (std::vector<std::string>{"c0/100", "c1/101"}));
+}
+
 TEST_F(TillageMall, FailedPageEndsTheOverlay) {
     service.on(kPage).replyStatus(500);
     open();

@@ -51,6 +51,26 @@ TEST(TreeAnswerTest, FlagDecidesBetweenTreeAndMessage) {
     }
 }
 
+TEST(TreeAnswerTest, TreeCellsFollowTheOrdersTotalWithinTheCap) {
+    const int cap = MyTreeDetailModel::kMaxTreeCells;
+    struct Case {
+        Json total;
+        int cells;
+    };
+    const Case cases[] = {
+        {"3", 3},       {3, 3},       {"0", 0},         {"-2", 0},  {-2147483648LL, 0},  {nullptr, 0},
+        {"棵", 0},      {2.9, 2},     {"1000", 1000},   {"1001", cap},
+        {"2147483647", cap},          {2147483648LL, cap},          {"99999999999999999999", cap},
+        {1e300, cap},   {-1e300, 0},  {Json::array({5}), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.total.dump());
+        Json tree = treeObject();
+        tree["seed"]["total"] = c.total;
+        EXPECT_EQ(MyTreeDetailModel::fromTree(tree).treeCells(), c.cells);
+    }
+}
+
 TEST(TreeAnswerTest, SuccessWithoutTreeObjectGivesEmptyRecord) {
     for (const Json& second : {Json(nullptr), Json("文本"), Json::array()}) {
         const TreeAnswer read = TreeAnswer::read(Json::array({1, second}));

@@ -102,6 +102,18 @@ TEST_F(TreePageTest, GridShowsTheCurrentStageInEveryCell) {
     }
 }
 
+TEST_F(TreePageTest, HugeTreeCountLaysOutNoMoreThanTheCap) {
+    Json tree = ownTree();
+    tree["seed"]["total"] = "2147483647";
+    showTree(tree);
+    EXPECT_EQ(page->numberOfItemsInSection(*page->myCV, 0), MyTreeDetailModel::kMaxTreeCells);
+    EXPECT_GT(page->myCV->visibleCells().size(), 0u);
+    EXPECT_LT(page->myCV->visibleCells().size(), 40u);
+    EXPECT_NE(screenText().find("认耕果树:2147483647棵"), std::string::npos);  // the figure as sent
+    command("scroll myCV 0 1000000");  // to the end: the last cells show, nothing beyond
+    EXPECT_LT(page->myCV->visibleCells().size(), 40u);
+}
+
 TEST_F(TreePageTest, CareAnswers) {
     struct Case {
         int tag;

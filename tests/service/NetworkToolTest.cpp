@@ -239,33 +239,44 @@ TEST_F(NetworkToolTest, AnswerLineOfTheSignInOperationsLeavesOutSecrets) {
     }
 }
 
-// A hostile answer nested far deeper than any real one: the answer line neither copies nor walks it
-// without bound (which would exhaust the stack), and nothing past the cut reaches the log.
-TEST_F(NetworkToolTest, AnswerLineOfADeeplyNestedAnswerIsCut) {
-    constexpr std::size_t kDepth = 300'000;  // 600 KB of brackets
+// Nesting: an answer within the parse limit but deeper than the answer line walks is logged with a
+// cut ("…"), and nothing past the cut reaches the log; one nested far deeper than any real answer
+// (600 KB of brackets) is refused as a failure, its body never logged, the stack never exhausted.
+TEST_F(NetworkToolTest, DeeplyNestedAnswersAreCutInTheLogOrRefused) {
+    const auto nestedObjects = [](std::size_t depth) {
+        std::string body;
+        for (std::size_t i = 0; i < depth; ++i) body += R"({"token":"deep-token","a":)";
+        return body + "1" + std::string(depth, '}');
+    };
+    constexpr std::size_t kHostile = 300'000;
     struct Case {
         const char* label;
         std::string body;
+        bool answered;
     };
-    std::string objects;
-    for (std::size_t i = 0; i < kDepth / 10; ++i) objects += R"({"token":"deep-token","a":)";
-    objects += "1" + std::string(kDepth / 10, '}');
     const Case cases[] = {
-        {"arrays", std::string(kDepth, '[') + std::string(kDepth, ']')},
-        {"objects", objects},
+        {"arrays within the limit", std::string(100, '[') + std::string(100, ']'), true},
+        {"objects within the limit", nestedObjects(100), true},
+        {"arrays far too deep", std::string(kHostile, '[') + std::string(kHostile, ']'), false},
+        {"objects far too deep", nestedObjects(kHostile / 10), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         log.clear();
         service.on({}).replyRaw(c.body, "application/json");
-        bool answered = false;
-        NetworkTool::loginUserWithPhone("1", "p", [&answered](const nlohmann::json& answer) { answered = answer.is_structured(); });
-        ASSERT_TRUE(pumpUntil([&] { return answered; }));
+        int answered = 0, failed = 0;
+        NetworkTool::loginUserWithPhone(
+            "1", "p", [&answered](const nlohmann::json&) { ++answered; }, [&failed] { ++failed; });
+        ASSERT_TRUE(pumpUntil([&] { return answered + failed > 0; }));
         ASSERT_TRUE(pumpUntilIdle());
-        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(answered, c.answered ? 1 : 0);
+        EXPECT_EQ(failed, c.answered ? 0 : 1);
+        ASSERT_EQ(log.lines().size(), 1u) << log.text();
         const std::string line = log.lines()[0];
         EXPECT_LT(line.size(), 2000u);
-        EXPECT_NE(line.find("…"), std::string::npos) << line;
+        if (c.answered) {
+            EXPECT_NE(line.find("…"), std::string::npos) << line;
+        }
         EXPECT_EQ(line.find("deep-token"), std::string::npos) << line;
     }
 }

@@ -359,6 +359,16 @@ TEST_F(FMDBsqliteTest, FileAndFolderAreCreatedForTheUserAlone) {
     ASSERT_EQ(::stat(databaseFile().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
     EXPECT_TRUE(FMDBsqlite::isTableOK("Cartcommodity"));
+
+    // The write-ahead log and its index beside the file, made under a wide mask, are private too.
+    const mode_t wide = ::umask(0);
+    FMDBsqlite::insertFruitCommodityModel(fruit(1), "1");
+    ::umask(wide);
+    for (const char* suffix : {"-wal", "-shm"}) {
+        SCOPED_TRACE(suffix);
+        ASSERT_EQ(::stat((databaseFile().string() + suffix).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+    }
 }
 
 TEST_F(FMDBsqliteTest, UnopenableFileSkipsEveryCallbackAndWritesNothing) {

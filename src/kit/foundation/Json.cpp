@@ -7,13 +7,52 @@
 
 namespace kit {
 
-Json parseJson(std::string_view text) {
-    // Without exceptions the library answers a parse error with a "discarded" value, which is not
-    // null (is_null() is false, dump() gives "<discarded>"): turn it into the promised null.
-    Json v = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (v.is_discarded() || !v.is_structured()) return nullptr;
-    return v;
+namespace {
+
+// The library's own reader (the one Json::parse uses) with a depth count: opening a level past the
+// limit stops the parse at once.
+class DepthLimitedReader : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    explicit DepthLimitedReader(Json& root) : json_sax_dom_parser(root, /*allow_exceptions=*/false) {}
+
+    bool start_object(std::size_t elements) { return enter() && json_sax_dom_parser::start_object(elements); }
+    bool start_array(std::size_t elements) { return enter() && json_sax_dom_parser::start_array(elements); }
+    bool end_object() { return leave() && json_sax_dom_parser::end_object(); }
+    bool end_array() { return leave() && json_sax_dom_parser::end_array(); }
+
+    bool tooDeep = false;
+
+private:
+    bool enter() {
+        if (++depth_ <= kJsonDepthLimit) return true;
+        tooDeep = true;
+        return false;
+    }
+    bool leave() {
+        --depth_;
+        return true;
+    }
+    std::size_t depth_ = 0;
+};
+
+}  // namespace
+
+JsonRead readJson(std::string_view text) {
+    JsonRead read;
+    Json value;
+    DepthLimitedReader reader(value);
+    const bool complete = Json::sax_parse(text.begin(), text.end(), &reader, nlohmann::detail::input_format_t::json,
+                                          /*strict=*/true);
+    if (reader.tooDeep) {
+        read.tooDeep = true;
+    } else if (complete && !reader.is_errored() && value.is_structured()) {
+        // Anything else, including a bare text, number, true, false or null, gives null.
+        read.value = std::move(value);
+    }
+    return read;
 }
+
+Json parseJson(std::string_view text) { return readJson(text).value; }
 
 const Json& nullJson() {
     static const Json null;

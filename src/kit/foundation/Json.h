@@ -4,6 +4,7 @@
 // literal. Nothing here throws on a missing member or a wrong type.
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -15,9 +16,21 @@ namespace kit {
 
 using Json = nlohmann::json;
 
+// How deep arrays and objects may nest in a text from outside (an answer, a link): `[]` is one
+// level, `[[]]` two. Deeper texts are refused before anything is built from them, so no reader,
+// copy or printer of a value ever walks more levels than this.
+inline constexpr std::size_t kJsonDepthLimit = 128;
+
+// The outcome of reading a text from outside.
+struct JsonRead {
+    Json value;            // as parseJson gives it
+    bool tooDeep = false;  // refused: nested deeper than kJsonDepthLimit (`value` is null)
+};
+
 // Parses a body into an object or an array, as the platform's JSON reader does by default:
-// anything else (not JSON, or a bare text, number, true, false or null) gives null; the parse
-// error is not reported.
+// anything else (not JSON, or a bare text, number, true, false or null) gives null, and so does a
+// text nested deeper than kJsonDepthLimit; readJson tells the two apart.
+JsonRead readJson(std::string_view text);
 Json parseJson(std::string_view text);
 
 // A shared null, for "absent".

@@ -126,6 +126,53 @@ TEST(JsonTest, ParseJsonGivesNullForAnythingThatIsNotAnObjectOrArray) {
     EXPECT_TRUE(parseJson("[1]").is_array());
 }
 
+// `levels` arrays or objects nested in one another, innermost `core`.
+std::string nested(std::size_t levels, bool objects, const std::string& core = "1") {
+    std::string text;
+    for (std::size_t i = 0; i < levels; ++i) text += objects ? "{\"a\":" : "[";
+    text += core;
+    for (std::size_t i = 0; i < levels; ++i) text += objects ? "}" : "]";
+    return text;
+}
+
+TEST(JsonTest, TextsNestedPastTheLimitAreRefusedAndToldApartFromBrokenOnes) {
+    struct Case {
+        std::string name;
+        std::string text;
+        bool structured;
+        bool tooDeep;
+    };
+    const std::size_t limit = kJsonDepthLimit;
+    const Case cases[] = {
+        {"arrays at the limit", nested(limit, false), true, false},
+        {"objects at the limit", nested(limit, true), true, false},
+        {"arrays one past", nested(limit + 1, false), false, true},
+        {"objects one past", nested(limit + 1, true), false, true},
+        {"mixed one past", nested(limit / 2, true, nested(limit / 2 + 1, false)), false, true},
+        {"wide but shallow", [] {
+             std::string wide = "[";
+             for (int i = 0; i < 200; ++i) wide += nested(limit - 1, false) + ",";
+             return wide + "1]";
+         }(), true, false},
+        {"brackets inside a text do not count", "[\"" + std::string(100000, '[') + "\"]", true, false},
+        // 600 KB of openings, never closed: refused at once, without building 300,000 levels
+        {"deep and unfinished", std::string(600 * 1024, '['), false, true},
+        {"deep and finished", nested(300000, false), false, true},
+        {"broken, not deep", "[[1]", false, false},
+        {"past the limit after a broken start", "{x" + nested(limit + 1, false), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const JsonRead read = readJson(c.text);
+        EXPECT_EQ(read.value.is_structured(), c.structured);
+        EXPECT_EQ(read.tooDeep, c.tooDeep);
+        if (!c.structured) {
+            EXPECT_TRUE(read.value.is_null());
+        }
+        EXPECT_EQ(parseJson(c.text), read.value);
+    }
+}
+
 TEST(JsonTest, MemberAndElementOfTheWrongShapeAreNull) {
     const Json v = parseJson(R"({"list": [1, {"id": "15"}], "n": 3})");
     EXPECT_EQ(intValue(member(element(member(v, "list"), 1), "id")), 15);
