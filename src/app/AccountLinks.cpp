@@ -7,6 +7,7 @@
 #include "account/WelcomeViewController.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Window.h"
+#include "order/AreaPickerViewController.h"
 
 namespace {
 
@@ -41,5 +42,6 @@ bool openAccountLink(const std::string& url) {
     if (link.scheme != "mivo") return false;
     if (link.host == "welcome") return presentOverTop(std::make_shared<WelcomeViewController>());
     if (link.host == "wxlogin") return presentOverTop(closableWeChatPage());
+    if (link.host == "areapicker") return presentOverTop(AreaPickerViewController::inClosableStack());
     return false;
 }

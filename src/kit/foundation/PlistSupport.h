@@ -1,5 +1,6 @@
 #pragma once
-// Internal to kit/foundation: property lists through libplist's C interface.
+// Internal to kit/foundation: property lists through libplist's C interface. Code outside the
+// foundation reads property-list files through PropertyList.h, which keeps to the rules below.
 //
 // Why the C interface and only look-ups by key: Debian 12's libplist 2.2 aborts the process (an
 // assert in plist_get_key_val) when it lists the keys of a dictionary read from crafted bytes, and

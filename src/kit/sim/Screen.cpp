@@ -217,7 +217,19 @@ void Screen::refresh() {
     alert_ = std::dynamic_pointer_cast<AlertController>(top);
     base_ = alert_ ? alert_->presentingViewController() : top;
     inert_ = alert_ != nullptr;
-    if (base_) walk(base_->view(), {{0, 0}, window->bounds(), 0, std::nullopt});
+    if (base_) {
+        const Scope whole{{0, 0}, window->bounds(), 0, std::nullopt};
+        walk(base_->view(), whole);
+        // Views laid on the window itself over that screen (a dimming cover and the panel it
+        // holds) are drawn over it; screens presented later are not such views.
+        const auto layers = window->subviews();
+        auto it = std::find(layers.begin(), layers.end(), base_->view());
+        if (it != layers.end()) {
+            for (++it; it != layers.end(); ++it) {
+                if (!(*it)->owningViewController()) walk(*it, whole);
+            }
+        }
+    }
     inert_ = false;
     if (alert_) addAlert(*alert_);
 }

@@ -30,6 +30,7 @@
 // An element inside a table row or grid item is found as HANDLE@S.R (section S, row R) or
 // HANDLE@R (section 0); without the suffix the first match in drawing order is taken.
 //
+// Views put on the window itself over the top screen (a dimming cover) are drawn after it.
 // Only what is on screen is shown: hidden or transparent views and their subviews, labels without
 // text, and views outside the screen or outside a clipping ancestor (scroll views clip) are left
 // out. While an alert shows, the screen under it is listed but cannot be acted on.

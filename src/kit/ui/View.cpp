@@ -124,16 +124,7 @@ void View::removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& rec
     if (std::erase(recognizers_, recognizer) > 0) recognizer->view_ = nullptr;
 }
 
-bool View::handleTap() {
-    bool fired = false;
-    for (auto recognizer : std::vector(recognizers_)) {
-        if (recognizer->enabled) {
-            recognizer->fire();
-            fired = true;
-        }
-    }
-    return fired;
-}
+bool View::handleTap() { return recognizeTap(*this, tapLocation(*this)); }
 
 void View::layoutIfNeeded() {
     if (needsLayout_) {

@@ -107,8 +107,9 @@ public:
     void addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
     void removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return recognizers_; }
-    // A finished tap that the touch rules let through (see Touch.h). The default fires the view's
-    // enabled tap recognisers; returns whether anything responded.
+    // A finished tap that the touch rules let through (see Touch.h). The default hands it to the
+    // view's tap recognisers where it lands (GestureRecognizer.h); returns whether anything
+    // responded.
     virtual bool handleTap();
 
     // --- layout ---
