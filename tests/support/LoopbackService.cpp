@@ -236,7 +236,7 @@ Answer LoopbackService::answer(const RecordedRequest& request) const {
     }
     // Outside the lock: a handler may look at the recorded requests.
     Answer given = handler ? handler(request) : Answer{404, "application/json", "{}"};
-    return shape ? shape(std::move(given)) : given;
+    return shape ? shape(request, std::move(given)) : given;
 }
 
 std::vector<RecordedRequest> LoopbackService::requests() const {
@@ -249,6 +249,8 @@ std::optional<RecordedRequest> LoopbackService::lastRequest() const {
     if (requests_.empty()) return std::nullopt;
     return requests_.back();
 }
+
+bool routeMatches(const Route& route, const RecordedRequest& request) { return matches(route, request); }
 
 std::vector<RecordedRequest> LoopbackService::requestsTo(const Route& route) const {
     std::vector<RecordedRequest> found;

@@ -80,6 +80,9 @@ struct Answer {
     std::chrono::milliseconds stall{0};
 };
 
+// Whether `route` matches `request`, as the service compares them.
+bool routeMatches(const Route& route, const RecordedRequest& request);
+
 class LoopbackService {
 public:
     using Handler = std::function<Answer(const RecordedRequest&)>;
@@ -122,10 +125,10 @@ public:
     // Forgets the recorded requests (the routes stay).
     void clear();
 
-    // From now on every answer (a route's, or the 404 of no route) passes through `shape` before it
-    // is sent, on the server's thread; an empty function sends answers as they are again. The
-    // broken-answer table of tests/roads answers whole roads this way.
-    using Shape = std::function<Answer(Answer)>;
+    // From now on every answer (a route's, or the 404 of no route) passes through `shape` with its
+    // request before it is sent, on the server's thread; an empty function sends answers as they
+    // are again. The broken-answer table of tests/roads answers whole roads this way.
+    using Shape = std::function<Answer(const RecordedRequest&, Answer)>;
     void shapeAnswers(Shape shape);
 
 private:
