@@ -78,6 +78,7 @@ const Route kHarvest{.do_ = "order", .p = "app_seed", .op = "pick"};
 const Route kTheft{.do_ = "order", .p = "app_seed", .op = "tou"};
 const Route kDogFood{.do_ = "order", .p = "app_seed", .op = "dogfood"};
 const Route kList{.do_ = "order", .p = "app_list", .op = "-"};
+const Route kDeleteRow{.do_ = "order", .p = "app_op", .op = "delete"};
 const Route kBalance{.do_ = "order", .p = "app_tags", .op = "-"};
 
 Json withUser(int status, const std::string& openid) {
@@ -172,6 +173,7 @@ void answerWell(support::LoopbackService& service) {
     service.on(kDogFood).reply({{"msg", "1"}});
     service.on(kList).handle([](const RecordedRequest& r) { return json(listPage(r.field("status"), r.field("page"))); });
     service.on(kBalance).reply({{"status", 1}, {"result", {{"credit", "12.50"}}}});
+    service.on(kDeleteRow).reply({{"status", 1}});
 }
 
 // --- what a person does ---
@@ -400,6 +402,20 @@ std::vector<Road> makeRoads() {
                          {"steal", [](RoadFixture& f) { f.tap("偷取"); }, says("偷窃成功,偷到3个果实"), true},
                      },
                      {{"tree", 0}, {"steal", 1}}});
+
+    roads.push_back({"tree_deletion",
+                     [](RoadFixture& f) {
+                         f.storeUser("o-me");
+                         Json page = listPage("gs", "1");
+                         for (auto& row : page["result"]["list"]) row["iskw"] = "1";  // withered: deleted, not opened
+                         f.service.on(kList).reply(page);
+                         auto list = std::make_shared<MyFruitTreeViewController>();
+                         list->openid = "o-me";
+                         f.showPushed(list);
+                     },
+                     {{"delete", [](RoadFixture& f) { f.tap("conserveBTN@0"); },
+                       [](RoadFixture& f) { return !f.onScreen("conserveBTN@1"); }, true}},
+                     {{"delete", 0}}});
 
     // --- the four orchard lists ---
     roads.push_back(listRoad("my_trees", [] {
