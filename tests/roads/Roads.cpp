@@ -13,7 +13,6 @@
 #include "farm/MyFruitFoodViewController.h"
 #include "farm/MyFruitTreeDetailViewController.h"
 #include "farm/MyFruitTreeViewController.h"
-#include "farm/PayViewController.h"
 #include "farm/TillageDetailViewController.h"
 #include "farm/TillageOrderViewController.h"
 #include "farm/TillageSubmitOrderViewController.h"
@@ -182,8 +181,6 @@ void typeIn(RoadFixture& f, std::initializer_list<std::pair<const char*, const c
     for (const auto& [field, text] : fields) f.type(field, text);
 }
 
-bool alertSays(RoadFixture& f, const std::string& message) { return f.alertMessage() == message; }
-
 template <class Screen>
 std::function<bool(RoadFixture&)> shows() {
     return [](RoadFixture& f) { return f.visibleAs<Screen>() != nullptr; };
@@ -201,7 +198,7 @@ std::function<bool(RoadFixture&)> onTop() {
 }
 
 std::function<bool(RoadFixture&)> says(std::string message) {
-    return [message](RoadFixture& f) { return alertSays(f, message); };
+    return [message](RoadFixture& f) { return f.alertMessage() == message; };
 }
 
 bool always(RoadFixture&) { return true; }
@@ -210,10 +207,9 @@ bool always(RoadFixture&) { return true; }
 Road listRoad(const std::string& name, std::function<std::shared_ptr<kit::ui::ViewController>()> make) {
     return {
         name,
-        [make](RoadFixture& f) {
+        [](RoadFixture& f) {
             f.storeUser("o-me");
             f.showPushed(std::make_shared<kit::ui::ViewController>());
-            f.settle();
         },
         {
             {"open", [make](RoadFixture& f) {
