@@ -1,6 +1,7 @@
 #include "account/AccountSteps.h"
 
 #include "account/PassWordUtils.h"
+#include "common/RequestFailure.h"
 #include "common/TipAlert.h"
 #include "kit/foundation/Json.h"
 #include "kit/ui/Utf8.h"
@@ -46,12 +47,13 @@ void checkCode(kit::ui::ViewController& screen, const std::string& number, const
     NetworkTool::getCheckcodeWithCode(
         code, number,
         [weak = kit::ui::weakFrom(&screen), number, code, passed = std::move(passed),
-         answered = std::move(answered)](const nlohmann::json& answer) {
+         answered](const nlohmann::json& answer) {
             auto self = weak.lock();
             if (!self) return;
             if (codeAccepted(*self, answer) && passed) passed(*self, number, code);
             if (answered) answered();
-        });
+        },
+        failureAlert(screen, answered));
 }
 
 bool newPasswordReady(kit::ui::ViewController& screen, const std::string& password, const std::string& repeat,

@@ -20,13 +20,15 @@ bool numberHasElevenCharacters(kit::ui::ViewController& screen, const std::strin
 bool codeHasFourCharacters(kit::ui::ViewController& screen, const std::string& code);
 
 // The callback of a send-code request (getregisterWithMobile, getMobileNumberWithMobile): status 1
-// shows "发送成功", status 0 the service's message. Nothing once `screen` is gone.
+// shows "发送成功", status 0 the service's message. Nothing once `screen` is gone. (The request's
+// failure handler is `failureAlert(screen)`, common/RequestFailure.h.)
 NetworkTool::Callback tellCodeSent(std::weak_ptr<kit::ui::ViewController> screen);
 
 // Has the service check `code` for `number` (getCheckcodeWithCode). On status 1 `passed` gets the
 // screen with the number and the code that were checked (whatever the fields hold by then) and
 // presents the next step; on status 0 the service's message shows. `answered` runs after every
-// answer that reaches the screen. Nothing once the screen is gone.
+// answer that reaches the screen, and after a failed request, which shows "网络异常". Nothing once
+// the screen is gone.
 using CodePassed =
     std::function<void(kit::ui::ViewController& screen, const std::string& number, const std::string& code)>;
 void checkCode(kit::ui::ViewController& screen, const std::string& number, const std::string& code, CodePassed passed,

@@ -2,6 +2,7 @@
 
 #include "common/ConfirmedTip.h"
 #include "common/Outlets.h"
+#include "common/RequestFailure.h"
 #include "account/PassWordUtils.h"
 #include "common/TipAlert.h"
 #include "kit/foundation/Json.h"
@@ -96,7 +97,8 @@ void ChangePasswordViewController::uploadBtn() {
             default:
                 break;
             }
-        });
+        },
+        failureAlert(*this));
 }
 
 void ChangePasswordViewController::touchesBegan() { view()->endEditing(true); }

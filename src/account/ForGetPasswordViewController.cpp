@@ -2,6 +2,7 @@
 
 #include "account/AccountSteps.h"
 #include "common/Outlets.h"
+#include "common/RequestFailure.h"
 #include "account/ResetpasswordViewController.h"
 #include "common/CustomColors.h"
 #include "kit/ui/Window.h"
@@ -58,7 +59,7 @@ void ForGetPasswordViewController::backBtn() { dismissViewController(true); }
 
 void ForGetPasswordViewController::change(kit::ui::Control&) {
     if (!numberHasElevenCharacters(*this, phoneTF->text)) return;
-    NetworkTool::getMobileNumberWithMobile(phoneTF->text, tellCodeSent(kit::ui::weakFrom(this)));
+    NetworkTool::getMobileNumberWithMobile(phoneTF->text, tellCodeSent(kit::ui::weakFrom(this)), failureAlert(*this));
 }
 
 void ForGetPasswordViewController::putin(kit::ui::Control&) {

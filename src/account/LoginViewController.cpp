@@ -9,6 +9,7 @@
 #include "account/UserInfoViewController.h"
 #include "account/UserModel.h"
 #include "common/CustomColors.h"
+#include "common/RequestFailure.h"
 #include "common/TipAlert.h"
 #include "kit/foundation/Json.h"
 #include "kit/foundation/RunLoop.h"
@@ -159,7 +160,7 @@ void LoginViewController::login(const std::string& name, const std::string& pass
             self->loginAnswered(answer, texts);
             self->hideOverlaySoon();
         }
-    }, {});
+    }, failureAlert(*this));
 }
 
 void LoginViewController::loginAnswered(const nlohmann::json& answer, const LoginTexts& texts) {
@@ -213,13 +214,13 @@ void LoginViewController::getChangeNumber() {
                 presentTipAlert(*self, "手机已被注册");
             } else {
                 // The code goes to the number that was checked, even if the field changed meanwhile.
-                NetworkTool::getregisterWithMobile(number, tellCodeSent(weak));
+                NetworkTool::getregisterWithMobile(number, tellCodeSent(weak), failureAlert(weak));
             }
             self->hideOverlaySoon();
         },
-        [weak] {
+        failureAlert(weak, [weak] {
             if (auto self = weak.lock()) self->hideOverlaySoon();
-        });
+        }));
 }
 
 void LoginViewController::registerBtnClick() {

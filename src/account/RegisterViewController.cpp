@@ -2,6 +2,7 @@
 
 #include "account/AccountSteps.h"
 #include "common/Outlets.h"
+#include "common/RequestFailure.h"
 #include "account/SmsCodeClient.h"
 #include "account/UserInfoViewController.h"
 #include "common/CustomColors.h"
@@ -68,17 +69,23 @@ void RegisterViewController::backBtn() { dismissViewController(true); }
 void RegisterViewController::getChangeNumber(kit::ui::Control&) {
     const std::string number = phoneNumberTF->text;
     if (!numberHasElevenCharacters(*this, number)) return;
-    NetworkTool::validationWithPhone(number, [weak = kit::ui::weakFrom(this), number](const nlohmann::json& answer) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (kit::textOf(kit::member(answer, "result")) == "该手机号已被注册！") {
-            presentTipAlert(*self, "手机已被注册");
-            return;
-        }
-        // How the code request ends is not shown: the person waits for the text message. The code
-        // goes to the number that was checked, even if the field changed meanwhile.
-        SmsCodeClient::getVerificationCode(0, number, kZone, {}, {});
-    });
+    const auto weak = kit::ui::weakFrom(this);
+    NetworkTool::validationWithPhone(
+        number,
+        [weak, number](const nlohmann::json& answer) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (kit::textOf(kit::member(answer, "result")) == "该手机号已被注册！") {
+                presentTipAlert(*self, "手机已被注册");
+                return;
+            }
+            // A sent code is not announced: the person waits for the text message. The code goes to
+            // the number that was checked, even if the field changed meanwhile.
+            SmsCodeClient::getVerificationCode(0, number, kZone, {}, [weak](const std::optional<SmsError>& error) {
+                if (error && error->code == 0) failureAlert(weak)();
+            });
+        },
+        failureAlert(weak));
 }
 
 void RegisterViewController::registerBtnClick() {
@@ -89,8 +96,9 @@ void RegisterViewController::registerBtnClick() {
         code, number, kZone, [weak = kit::ui::weakFrom(this), code, number](const std::optional<SmsError>& error) {
             auto self = weak.lock();
             if (!self) return;
+            // Without a usable answer nothing was verified: that is a failed request.
             if (error) {
-                presentTipAlert(*self, "验证码错误");
+                presentTipAlert(*self, error->code == 0 ? kNetworkFailureMessage : "验证码错误");
                 return;
             }
             auto form = std::make_shared<UserInfoViewController>();

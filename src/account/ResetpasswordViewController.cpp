@@ -4,6 +4,7 @@
 #include "common/ConfirmedTip.h"
 #include "account/LoginViewController.h"
 #include "common/Outlets.h"
+#include "common/RequestFailure.h"
 #include "common/RootPresentation.h"
 #include "common/CustomColors.h"
 #include "kit/foundation/Json.h"
@@ -47,7 +48,8 @@ void ResetpasswordViewController::putin(kit::ui::Control&) {
             presentConfirmedTip(*self, "修改成功", [weak] {
                 if (auto self = weak.lock()) presentAsRoot(*self, std::make_shared<LoginViewController>());
             });
-        });
+        },
+        failureAlert(*this));
 }
 
 void ResetpasswordViewController::touchesBegan() { view()->endEditing(true); }

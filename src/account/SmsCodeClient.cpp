@@ -28,13 +28,16 @@ void fail(const SmsCodeClient::Result& result, SmsError error) {
 
 void send(const std::string& path, kit::net::Params params, SmsCodeClient::Result result) {
     const Registration& app = registration();
-    const std::string host = Settings::current().SmsServiceAddress;
+    const Settings settings = Settings::current();
+    const std::string& host = settings.SmsServiceAddress;
     if (app.appKey.empty() || app.appSecret.empty()) return fail(result, {0, "the application is not registered"});
     if (host.empty()) return fail(result, {0, "SmsServiceAddress is not set"});
 
     params["appkey"] = app.appKey;
     params["sign"] = KXMD5::md5(kit::net::HttpClient::formEncode(params) + app.appSecret);
-    kit::net::HttpClient::create()->POST(
+    auto client = kit::net::HttpClient::create();
+    if (const auto limit = settings.requestTimeout()) client->setTimeout(*limit);
+    client->POST(
         host + path, params,
         [result](const kit::net::Response& response) {
             const kit::Json answer = kit::parseJson(response.body);

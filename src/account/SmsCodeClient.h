@@ -4,6 +4,8 @@
 // (AppDelegate::initShareSDK); every request then carries the key and a signature made with the
 // secret, never the secret itself.
 //
+// A request gives up after the RequestTimeout setting (else the HTTP client's 60 s).
+//
 // Wire form (the service at the SmsServiceAddress setting; form POSTs, pairs in key order):
 //   /sms/sendcode  appkey, zone, phone, method[, template], sign
 //   /sms/verify    appkey, zone, phone, code, sign

@@ -3,6 +3,7 @@
 #include "account/AccountSteps.h"
 #include "common/ConfirmedTip.h"
 #include "common/Outlets.h"
+#include "common/RequestFailure.h"
 #include "account/PassWordUtils.h"
 #include "common/RootPresentation.h"
 #include "common/Screens.h"
@@ -123,5 +124,6 @@ void UserInfoViewController::clickBtn(kit::ui::Control&) {
                 user->store();
                 presentAsRoot(*self, screens::makeTabFrame());
             }
-        });
+        },
+        failureAlert(*this));
 }

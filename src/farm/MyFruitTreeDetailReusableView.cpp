@@ -2,6 +2,7 @@
 
 #include "farm/OrchardImages.h"
 
+#include "common/RequestFailure.h"
 #include "common/TipAlert.h"
 #include "service/NetworkTool.h"
 
@@ -82,7 +83,7 @@ void MyFruitTreeDetailReusableView::foodimageBtn() {
             if (!kit::equalsLiteral(msg, code)) continue;
             if (auto presenter = self->delegate.lock()) presentTipAlert(*presenter, text);
         }
-    });
+    }, failureAlert(delegate));
 }
 
 void MyFruitTreeDetailReusableView::showMeal() {

@@ -5,6 +5,7 @@
 #include "farm/PayViewController.h"
 
 #include "common/ConfirmedTip.h"
+#include "common/RequestFailure.h"
 #include "common/TipAlert.h"
 #include "service/NetworkTool.h"
 
@@ -207,7 +208,7 @@ void MyFruitTreeDetailViewController::care(int tag) {
         } else if (kit::equalsLiteral(msg, careTool.refusalCode)) {
             presentTipAlert(*self, careTool.refusal);
         }
-    });
+    }, failureAlert(*this));
 }
 
 void MyFruitTreeDetailViewController::harvest() {
@@ -225,7 +226,7 @@ void MyFruitTreeDetailViewController::harvest() {
         } else if (kit::equalsLiteral(msg, "-5")) {
             self->showAlert("果树未成熟", true);
         }
-    });
+    }, failureAlert(*this));
 }
 
 void MyFruitTreeDetailViewController::thiefBtn() {
@@ -244,11 +245,12 @@ void MyFruitTreeDetailViewController::thiefBtn() {
             self->showAlert(text, outcome.leaves);
             return;
         }
-    });
+    }, failureAlert(*this));
 }
 
 void MyFruitTreeDetailViewController::lostbtn() {
-    NetworkTool::checkFruitTreelostWithOrderid(kit::textOf(model->order_id), kit::textOf(model->openid), {});
+    NetworkTool::checkFruitTreelostWithOrderid(kit::textOf(model->order_id), kit::textOf(model->openid), {},
+                                               failureAlert(*this));
 }
 
 std::shared_ptr<ImageView> MyFruitTreeDetailViewController::careView() {

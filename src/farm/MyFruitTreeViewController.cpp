@@ -3,6 +3,7 @@
 #include "farm/OrchardList.h"
 
 #include "account/UserModel.h"
+#include "common/RequestFailure.h"
 #include "service/NetworkTool.h"
 
 #include <algorithm>
@@ -46,7 +47,8 @@ void MyFruitTreeViewController::deleteTree(const kit::Json& fid, const std::stri
             if (row == rows.end()) return;
             rows.erase(row);
             self->myTV->reloadData();
-        });
+        },
+        failureAlert(*this));
 }
 
 void MyFruitTreeViewController::openTree(const kit::Json& fid) {

@@ -3,6 +3,7 @@
 #include "farm/MyFruitTreeDetailViewController.h"
 #include "farm/MyTreeDetailModel.h"
 
+#include "common/RequestFailure.h"
 #include "common/TipAlert.h"
 
 #include "kit/ui/NavigationController.h"
@@ -28,7 +29,7 @@ std::shared_ptr<kit::ui::ProgressOverlay> openTree(kit::ui::ViewController& scre
             page->model = std::move(tree);
             if (auto navigation = self->navigationController()) navigation->pushViewController(page, true);
         },
-        [overlay] { overlay->hide(true); });
+        failureAlert(screen, [overlay] { overlay->hide(true); }));
     return overlay;
 }
 

@@ -45,8 +45,9 @@ using TreeFetch = std::function<void(NetworkTool::Callback, NetworkTool::Failure
 enum class GuardDog { Show, Hide };
 
 // Fetches a tree under "Loading..." and pushes a new tree page with it on the screen's stack; a
-// refused tree shows the service's message instead. With GuardDog::Hide (a friend's tree) the page
-// shows no guard dog, though the dog's fields stay. Returns the overlay shown.
+// refused tree shows the service's message instead, a failed request "网络异常". With
+// GuardDog::Hide (a friend's tree) the page shows no guard dog, though the dog's fields stay.
+// Returns the overlay shown.
 std::shared_ptr<kit::ui::ProgressOverlay> openTree(kit::ui::ViewController& screen, const TreeFetch& fetch,
                                                    GuardDog dog = GuardDog::Show);
 

@@ -3,6 +3,7 @@
 #include "farm/MyFruitTreeDetailViewController.h"
 #include "farm/MyTreeDetailModel.h"
 
+#include "common/RequestFailure.h"
 #include "common/TipAlert.h"
 #include "service/NetworkTool.h"
 
@@ -75,7 +76,7 @@ void PayViewController::plantNow() {
             page->hidesBottomBarWhenPushed = true;
             if (auto nav = self->navigationController()) nav->pushViewController(page, true);
         },
-        [weak] {
+        failureAlert(*this, [weak] {
             if (auto self = weak.lock()) self->plantBtn->enabled = true;
-        });
+        }));
 }

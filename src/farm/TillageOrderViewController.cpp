@@ -1,6 +1,7 @@
 #include "farm/TillageOrderViewController.h"
 
 #include "common/OrderHeadView.h"
+#include "common/RequestFailure.h"
 #include "common/TipAlert.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/NavigationController.h"
@@ -202,7 +203,7 @@ void TillageOrderViewController::paywithcommdity() {
         [finished](const kit::Json& answer) {
             if (auto self = finished()) self->orderCreated(answer);
         },
-        [finished] { finished(); });
+        failureAlert(*this, [finished] { finished(); }));
 }
 
 void TillageOrderViewController::orderCreated(const kit::Json& answer) {

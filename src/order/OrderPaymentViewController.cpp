@@ -2,6 +2,7 @@
 
 #include "common/ConfirmedTip.h"
 #include "common/CustomColors.h"
+#include "common/RequestFailure.h"
 #include "common/TipAlert.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/AlertController.h"
@@ -142,9 +143,12 @@ void OrderPaymentViewController::cloudfruitWithBtn() {
 }
 
 void OrderPaymentViewController::pay() {
-    NetworkTool::getPayOrderWithOpenid(openid, orderid, [weak = kit::ui::weakFrom(this)](const kit::Json& answer) {
-        if (auto self = weak.lock()) self->paymentAnswered(answer);
-    });
+    NetworkTool::getPayOrderWithOpenid(
+        openid, orderid,
+        [weak = kit::ui::weakFrom(this)](const kit::Json& answer) {
+            if (auto self = weak.lock()) self->paymentAnswered(answer);
+        },
+        failureAlert(*this));
 }
 
 void OrderPaymentViewController::paymentAnswered(const kit::Json& answer) {
@@ -191,5 +195,5 @@ void OrderPaymentViewController::weichatBtn() {
         page->openid = self->openid;
         page->orderid = self->orderid;
         if (auto nav = self->navigationController()) nav->pushViewController(page, true);
-    });
+    }, failureAlert(*this));
 }

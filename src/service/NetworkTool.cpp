@@ -142,6 +142,7 @@ void send(Op op, std::vector<Arg> args, NetworkTool::Callback callback, NetworkT
     };
 
     auto client = kit::net::HttpClient::create();
+    if (const auto limit = settings.requestTimeout()) client->setTimeout(*limit);
     if (row.form == Form::PostT || row.form == Form::MultipartT) client->setAcceptableContentTypes(kRestrictedTypes);
     switch (row.form) {
         case Form::Get: client->GET(url, params, std::move(onSuccess), std::move(onFailure)); break;

@@ -6,6 +6,8 @@
 // runs once on the main run loop with the value (null when the body is not a JSON object or
 // array). An empty callback is allowed: the request is sent and its answer dropped.
 //
+// Time-out: the RequestTimeout setting (Settings::requestTimeout()), else the HTTP client's 60 s.
+//
 // Failure: a transport error, a time-out, another status or a refused content type writes
 // "请求失败：<error>" to the debug log (the refund application writes the error alone); the
 // callback is not called. A request that cannot be built because a setting it needs is empty

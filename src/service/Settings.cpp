@@ -3,6 +3,7 @@
 #include "kit/foundation/AppPaths.h"
 #include "kit/foundation/Log.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string_view>
@@ -21,6 +22,7 @@ constexpr std::pair<std::string_view, std::string Settings::*> kFields[] = {
     {"WeChatAppSecret", &Settings::WeChatAppSecret},
     {"WeChatApiAddress", &Settings::WeChatApiAddress},
     {"WeChatInstalled", &Settings::WeChatInstalled},
+    {"RequestTimeout", &Settings::RequestTimeout},
 };
 
 std::string* field(Settings& settings, std::string_view name) {
@@ -66,6 +68,13 @@ std::optional<Settings>& fromFile() {
 }
 
 }  // namespace
+
+std::optional<double> Settings::requestTimeout() const {
+    char* end = nullptr;
+    const double seconds = std::strtod(RequestTimeout.c_str(), &end);
+    if (RequestTimeout.empty() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0) return std::nullopt;
+    return seconds;
+}
 
 void Settings::load(const std::optional<std::filesystem::path>& file) {
     Settings settings;

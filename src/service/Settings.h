@@ -25,6 +25,11 @@ public:
     std::string WeChatAppSecret;
     std::string WeChatApiAddress;
     std::string WeChatInstalled;  // "true" where the WeChat app is installed; absent on Linux
+    std::string RequestTimeout;   // seconds a request to the services may take; empty: 60
+
+    // RequestTimeout when it is a positive number of seconds, else nothing (the HTTP client's own
+    // limit holds).
+    std::optional<double> requestTimeout() const;
 
     // Reads the settings file (again), replacing the values read before from a file.
     static void load(const std::optional<std::filesystem::path>& file = std::nullopt);

@@ -124,11 +124,12 @@ TEST_F(MyTreesTest, RefusedTreeShowsTheMessageAndStays) {
     EXPECT_FALSE(log.contains("o-me"));
 }
 
-TEST_F(MyTreesTest, FailedTreeFetchEndsItsWaiting) {
+TEST_F(MyTreesTest, FailedTreeFetchEndsItsWaitingAndSaysSo) {
     show(Json::array({tree("1", "1", "0", "0", "0")}));
     service.on(kTreeRoute).replyStatus(500);
     tap("conserveBTN@0");
-    EXPECT_FALSE(alert());
+    EXPECT_EQ(alertMessage(), "网络异常");
+    answerAlert("确定");
     EXPECT_EQ(visibleScreen(), screen);
     EXPECT_EQ(screenText().find("overlay"), std::string::npos);
     ASSERT_TRUE(findView("conserveBTN@0"));

@@ -78,12 +78,13 @@ TEST_F(PlantNowTest, RefusedTreeShowsTheMessageAndStays) {
     EXPECT_TRUE(plant->plantBtn->enabled);
 }
 
-TEST_F(PlantNowTest, FailedRequestEndsTheWaitAndShowsNothing) {
+TEST_F(PlantNowTest, FailedRequestEndsTheWaitAndSaysSo) {
     payAndLand();
     service.on(kTreeRoute).replyStatus(500);
     tap("plantBtn");
     EXPECT_TRUE(plant->plantBtn->enabled);
-    EXPECT_EQ(alertMessage(), "");
+    EXPECT_EQ(alertMessage(), "网络异常");
+    answerAlert("确定");
     EXPECT_EQ(nav->viewControllers(), (Stack{root, plant}));
 }
 

@@ -116,8 +116,20 @@ LoopbackService::LoopbackService() : server_(std::make_unique<Server>()) {
             requests_.push_back(request);
         }
         const Answer a = answer(request);
+        holdBack(a.stall);
         res.status = a.status;
-        res.set_content(a.body, a.contentType);
+        for (const auto& [name, value] : a.headers) res.set_header(name, value);
+        if (!a.cutAfter) {
+            res.set_content(a.body, a.contentType);
+            return;
+        }
+        // The whole length is announced; part of the body goes, then the connection drops.
+        res.set_content_provider(a.body.size(), a.contentType,
+                                 [body = a.body, cut = std::min(*a.cutAfter, a.body.size())](
+                                     std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                     if (offset < cut) sink.write(body.data() + offset, cut - offset);
+                                     return offset < cut;
+                                 });
     };
     server_->http.Get(".*", [respond](const httplib::Request& req, httplib::Response& res) { respond(record(req), res); });
     server_->http.Post(".*", [respond](const httplib::Request& req, httplib::Response& res,
@@ -160,7 +172,25 @@ LoopbackService::LoopbackService() : server_(std::make_unique<Server>()) {
     while (!server_->http.is_running()) std::this_thread::yield();
 }
 
-LoopbackService::~LoopbackService() = default;
+LoopbackService::~LoopbackService() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    stopped_.notify_all();
+    server_.reset();
+}
+
+void LoopbackService::holdBack(std::chrono::milliseconds stall) {
+    if (stall <= std::chrono::milliseconds(0)) return;
+    std::unique_lock lock(mutex_);
+    stopped_.wait_for(lock, stall, [this] { return stopping_; });
+}
+
+void LoopbackService::shapeAnswers(Shape shape) {
+    std::lock_guard lock(mutex_);
+    shape_ = std::move(shape);
+}
 
 int LoopbackService::port() const { return server_->port; }
 
@@ -191,8 +221,10 @@ void LoopbackService::RouteAnswer::handle(Handler handler) { service_.setHandler
 
 Answer LoopbackService::answer(const RecordedRequest& request) const {
     Handler handler;
+    Shape shape;
     {
         std::lock_guard lock(mutex_);
+        shape = shape_;
         int best = -1;
         for (const auto& entry : routes_) {
             const int given = specificity(entry.route);
@@ -203,7 +235,8 @@ Answer LoopbackService::answer(const RecordedRequest& request) const {
         }
     }
     // Outside the lock: a handler may look at the recorded requests.
-    return handler ? handler(request) : Answer{404, "application/json", "{}"};
+    Answer given = handler ? handler(request) : Answer{404, "application/json", "{}"};
+    return shape ? shape(request, std::move(given)) : given;
 }
 
 std::vector<RecordedRequest> LoopbackService::requests() const {
@@ -216,6 +249,8 @@ std::optional<RecordedRequest> LoopbackService::lastRequest() const {
     if (requests_.empty()) return std::nullopt;
     return requests_.back();
 }
+
+bool routeMatches(const Route& route, const RecordedRequest& request) { return matches(route, request); }
 
 std::vector<RecordedRequest> LoopbackService::requestsTo(const Route& route) const {
     std::vector<RecordedRequest> found;

@@ -16,6 +16,8 @@
 // A request no route matches is answered 404 with the body "{}" (so the client sees a failure).
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -69,7 +71,17 @@ struct Answer {
     int status = 200;
     std::string contentType = "application/json";
     std::string body = "{}";
+    // Broken transports (tests/roads): further headers (e.g. a redirect's Location); the answer
+    // cut after this many bytes of its body, its announced length being the whole body's, and the
+    // connection dropped; the answer held back this long (or until the service stops) before
+    // anything is sent.
+    std::vector<std::pair<std::string, std::string>> headers{};
+    std::optional<std::size_t> cutAfter{};
+    std::chrono::milliseconds stall{0};
 };
+
+// Whether `route` matches `request`, as the service compares them.
+bool routeMatches(const Route& route, const RecordedRequest& request);
 
 class LoopbackService {
 public:
@@ -113,6 +125,12 @@ public:
     // Forgets the recorded requests (the routes stay).
     void clear();
 
+    // From now on every answer (a route's, or the 404 of no route) passes through `shape` with its
+    // request before it is sent, on the server's thread; an empty function sends answers as they
+    // are again. The broken-answer table of tests/roads answers whole roads this way.
+    using Shape = std::function<Answer(const RecordedRequest&, Answer)>;
+    void shapeAnswers(Shape shape);
+
 private:
     struct Server;
     struct Entry {
@@ -122,7 +140,13 @@ private:
     Answer answer(const RecordedRequest& request) const;
     void setHandler(std::size_t index, Handler handler);
 
+    // Holds a stalled answer back for `stall`, or less when the service stops.
+    void holdBack(std::chrono::milliseconds stall);
+
     mutable std::mutex mutex_;
+    Shape shape_;
+    bool stopping_ = false;
+    std::condition_variable stopped_;
     std::vector<Entry> routes_;
     std::vector<RecordedRequest> requests_;
     std::unique_ptr<Server> server_;

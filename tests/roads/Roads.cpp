@@ -1,0 +1,613 @@
+#include "roads/Roads.h"
+
+#include "account/ChangePasswordViewController.h"
+#include "account/LoginViewController.h"
+#include "account/RegisterViewController.h"
+#include "account/ResetpasswordViewController.h"
+#include "account/SmsCodeClient.h"
+#include "account/UserInfoViewController.h"
+#include "account/UserModel.h"
+#include "app/AppDelegate.h"
+#include "app/MainViewController.h"
+#include "farm/FrientFruitTreeViewController.h"
+#include "farm/MyFruitFoodViewController.h"
+#include "farm/MyFruitTreeDetailViewController.h"
+#include "farm/MyFruitTreeViewController.h"
+#include "farm/TillageDetailViewController.h"
+#include "farm/TillageOrderViewController.h"
+#include "farm/TillageSubmitOrderViewController.h"
+#include "farm/TillageViewController.h"
+#include "farm/UsertillageOrderViewController.h"
+#include "order/AlipayOrderViewController.h"
+#include "store/FMDBsqlite.h"
+
+#include "kit/foundation/Json.h"
+#include "kit/foundation/UserDefaults.h"
+#include "kit/net/Reachability.h"
+#include "kit/ui/Application.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/ImageLoader.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/ProgressOverlay.h"
+#include "kit/ui/RefreshControl.h"
+#include "kit/ui/ScrollView.h"
+#include "kit/ui/TabBarController.h"
+#include "kit/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <typeinfo>
+
+namespace roads {
+
+using kit::Json;
+using support::Answer;
+using support::RecordedRequest;
+using support::Route;
+
+namespace {
+
+constexpr const char* kSmsKey = "0123456789abc";
+constexpr const char* kSmsSecret = "00112233445566778899aabbccddeeff";
+
+// --- the service's routes and their good answers ---
+
+const Route kLogin{.do_ = "login", .p = "app_login"};
+const Route kNumberLogin{.do_ = "login", .p = "app_oldlogin"};
+const Route kValidation{.do_ = "login", .p = "app_register_ismobile"};
+const Route kSendCode{.do_ = "login", .p = "app_sendcode", .op = "forgetcode"};
+const Route kCheckCode{.do_ = "login", .p = "app_sendcode", .op = "checkcode"};
+const Route kRegister{.do_ = "login", .p = "app_register"};
+const Route kResetPassword{.do_ = "login", .p = "app_getpaw", .op = "checkcode"};
+const Route kChangePassword{.do_ = "login", .p = "app_forget"};
+const Route kSmsSend{.path = "/sms/sendcode"};
+const Route kSmsVerify{.path = "/sms/verify"};
+
+const Route kMallPage{.do_ = "plugin", .p = "designer", .method = "app_index"};
+const Route kGoodsDetail{.do_ = "shop", .p = "app_detail"};
+const Route kPreview{.do_ = "order", .p = "app_confirm1", .op = "-"};
+const Route kCreate{.do_ = "order", .p = "app_confirm1", .op = "create"};
+const Route kOrderToPay{.do_ = "order", .p = "app_pay", .op = "-"};
+const Route kPay{.do_ = "order", .p = "app_pay", .op = "complete"};
+const Route kWeChat{.do_ = "order", .p = "app_pay", .op = "pay"};
+const Route kSeed{.do_ = "order", .p = "app_seed", .op = "-"};  // a tree, a friend's tree, the care tools
+const Route kHarvest{.do_ = "order", .p = "app_seed", .op = "pick"};
+const Route kTheft{.do_ = "order", .p = "app_seed", .op = "tou"};
+const Route kDogFood{.do_ = "order", .p = "app_seed", .op = "dogfood"};
+const Route kList{.do_ = "order", .p = "app_list", .op = "-"};
+const Route kDeleteRow{.do_ = "order", .p = "app_op", .op = "delete"};
+const Route kBalance{.do_ = "order", .p = "app_tags", .op = "-"};
+
+Json withUser(int status, const std::string& openid) {
+    return {{"status", status},
+            {"result", {{"userinfo", {{"id", 42}, {"openid", openid}, {"mobile", "13800138000"}, {"nickname", "庄主"}}}}}};
+}
+
+// Goods 100 to 109 of the tillage tab; from the ninth on they are dogs.
+Json mallPage() {
+    Json goods = Json::array();
+    for (int i = 0; i < 10; ++i)
+        goods.push_back({{"id", i}, {"img", "g.png"}, {"goodid", 100 + i}, {"name", "苗" + std::to_string(i)},
+                         {"priceold", "120"}, {"pricenow", "100.00"}});
+    return Json::array({{{"data", {{{"imgurl", "b1.png"}}, {{"imgurl", "b2.png"}}}}}, {{"data", {{{"imgurl", "t.png"}}}}},
+                        {{"data", goods}}});
+}
+
+Json goodsDetail(const std::string& id) {
+    return {{"status", 1},
+            {"result",
+             {{"goods",
+               {{"id", id}, {"title", "苹果树苗"}, {"marketprice", "100.00"}, {"pcate", "220"}, {"canbuy", 1},
+                {"userbuy", 1}, {"canrg", 10}, {"total", "-1"}, {"maxbuy", "5"}, {"rgmax", "20"}, {"thumb", "t.png"}}},
+              {"seeddays", 90},
+              {"pics", Json::array({"d1.jpg"})}}}};
+}
+
+// A tree of `owner` (a friend's when `par` is "tou"), ripe, with a guard dog.
+Json tree(const std::string& owner, const std::string& par) {
+    return {
+        {"openid", owner}, {"par", par}, {"seedmoney3", "10"}, {"seedmoney4", "20"},
+        {"times_y", "2024"}, {"times_m", "05"}, {"times_d", "21"}, {"times_his", "12:00:00"},
+        {"seedimg", "seedimg05"}, {"grownname", "开花期"},
+        {"dog", {{"id", "9"}}},
+        {"dogfood", {{"total", "5"}}},
+        {"dogimgs", Json::array({"d/right.png", "d/left.png", "d/2", "d/3", "d/4", "d/5", "d/6", "d/eat.png"})},
+        {"dogfoodimgs", Json::array({"f/full.png", "f/empty.png"})},
+        {"order", {{"isgrowned", "1"}, {"openid", owner}, {"isseedover", "0"}, {"id", "77"},
+                   {"seedday", "12"}, {"seednum", "3"}}},
+        {"seed", {{"seedimg05", "s/5.png"}, {"total", "3"}}},
+    };
+}
+
+// One page of an orchard list: two rows, planted and growing, ripe long ago.
+Json listPage(const std::string& status, const std::string& page) {
+    Json list = Json::array();
+    for (int i = 0; i < 2; ++i) {
+        const std::string id = status + "-" + page + "-" + std::to_string(i);
+        list.push_back({{"id", id}, {"ordersn", id}, {"isseeding", "1"}, {"iskw", "0"}, {"isgrowned", "0"},
+                        {"isseedover", "0"}, {"seedmoney2", "5"}, {"acttime", "1"}, {"openid", "o-friend"},
+                        {"price", "100.00"}, {"createtime", "2024-05-01 10:00:00"},
+                        {"goods", Json::array({{{"title", "苹果树"}, {"total", "2"}, {"thumb", "t.png"}}})}});
+    }
+    return {{"status", 1}, {"result", {{"list", list}}}};
+}
+
+Answer json(const Json& body) { return {.body = body.dump()}; }
+
+// The good answers of every route any road asks.
+void answerWell(support::LoopbackService& service) {
+    service.on(kLogin).reply(withUser(200, "o-new"));
+    service.on(kNumberLogin).reply(withUser(200, "o-new"));
+    service.on(kValidation).reply({{"result", "可以注册"}});
+    service.on(kSendCode).reply({{"status", 1}});
+    service.on(kCheckCode).reply({{"status", 1}});
+    service.on(kRegister).reply(withUser(1, "o-new"));
+    service.on(kResetPassword).reply({{"status", 200}});
+    service.on(kChangePassword).reply({{"status", 200}});
+    service.on(kSmsSend).reply({{"status", 200}});
+    service.on(kSmsVerify).reply({{"status", 200}});
+
+    service.on(kMallPage).reply(mallPage());
+    service.on(kGoodsDetail).handle([](const RecordedRequest& r) { return json(goodsDetail(r.field("id"))); });
+    service.on(kPreview).reply(
+        {{"result", {{"deductcredit6", 20}, {"deductcredit2", 300}, {"fromcart", 0}, {"dispatch", {{"id", 7}}}}}});
+    service.on(kCreate).reply({{"result", {{"orderid", 502}}}});
+    service.on(kOrderToPay).reply({{"result",
+                                    {{"order", {{"ordersn", "SN1"}, {"price", "60.00"}}},
+                                     {"credit", {{"success", 1}, {"current", "500"}}},
+                                     {"wechat", {{"success", 1}}},
+                                     {"alipay", {{"success", 0}}}}}});
+    service.on(kWeChat).reply({{"result", {{"to", "tok"}}}});
+    service.on(kPay).reply(
+        {{"status", 1}, {"result", {{"order", {{"id", "502"}, {"openid", "oid-road"}, {"price", "60.00"}}}}}});
+    service.on(kSeed).handle([](const RecordedRequest& r) {
+        if (r.has("act")) return json({{"msg", "1"}});
+        const bool friends = r.field("par") == "tou";
+        return json(Json::array({1, tree(friends ? "o-friend" : "o-me", friends ? "tou" : "default")}));
+    });
+    service.on(kHarvest).reply({{"msg", "4"}});
+    service.on(kTheft).reply({{"msg", "44"}, {"num", 3}});
+    service.on(kDogFood).reply({{"msg", "1"}});
+    service.on(kList).handle([](const RecordedRequest& r) { return json(listPage(r.field("status"), r.field("page"))); });
+    service.on(kBalance).reply({{"status", 1}, {"result", {{"credit", "12.50"}}}});
+    service.on(kDeleteRow).reply({{"status", 1}});
+}
+
+// --- what a person does ---
+
+void typeIn(RoadFixture& f, std::initializer_list<std::pair<const char*, const char*>> fields) {
+    for (const auto& [field, text] : fields) f.type(field, text);
+}
+
+template <class Screen>
+std::function<bool(RoadFixture&)> shows() {
+    return [](RoadFixture& f) { return f.visibleAs<Screen>() != nullptr; };
+}
+
+// The screen is on show with a control named `handle` on it.
+template <class Screen>
+std::function<bool(RoadFixture&)> showsWith(std::string handle) {
+    return [handle](RoadFixture& f) { return f.visibleAs<Screen>() && f.onScreen(handle); };
+}
+
+template <class Screen>
+std::function<bool(RoadFixture&)> onTop() {
+    return [](RoadFixture& f) { return f.topScreenAs<Screen>() != nullptr; };
+}
+
+std::function<bool(RoadFixture&)> says(std::string message) {
+    return [message](RoadFixture& f) { return f.alertMessage() == message; };
+}
+
+bool always(RoadFixture&) { return true; }
+
+// A road of one list screen: open it, pull it down, load more.
+Road listRoad(const std::string& name, std::function<std::shared_ptr<kit::ui::ViewController>()> make) {
+    return {
+        name,
+        [](RoadFixture& f) {
+            f.storeUser("o-me");
+            f.showPushed(std::make_shared<kit::ui::ViewController>());
+        },
+        {
+            {"open", [make](RoadFixture& f) {
+                 f.visibleScreen()->navigationController()->pushViewController(make(), false);
+                 f.settle();
+             }, always},
+            {"pull", [](RoadFixture& f) { f.command("pull"); }, always},
+            {"more", [](RoadFixture& f) { f.command("more"); }, always},
+        },
+        {{"open", 0}, {"pull", 1}, {"more", 2}},
+    };
+}
+
+std::vector<Road> makeRoads() {
+    std::vector<Road> roads;
+
+    // --- accounts ---
+    const auto showLogin = [](RoadFixture& f) {
+        f.storeUser("o-before");
+        f.showRoot(std::make_shared<LoginViewController>());
+    };
+    roads.push_back({"phone_login",
+                     showLogin,
+                     {{"login", [](RoadFixture& f) {
+                           typeIn(f, {{"phoneNumberTF", "13800138000"}, {"checkTF", "abc123"}});
+                           f.tap("phoneLoginBtn");
+                       }, onTop<MainViewController>(), true}},
+                     {{"login", 0}}});
+    roads.push_back({"number_login",
+                     [showLogin](RoadFixture& f) {
+                         showLogin(f);
+                         f.tap("庄主编号登录");
+                     },
+                     {{"login", [](RoadFixture& f) {
+                           typeIn(f, {{"accountnumTF", "10042"}, {"accountpasswordTF", "abc123"}});
+                           f.tap("accountLoginBtn");
+                       }, onTop<MainViewController>(), true}},
+                     {{"login", 0}}});
+    roads.push_back({"registration",
+                     [showLogin](RoadFixture& f) {
+                         showLogin(f);
+                         f.tap("注册");
+                     },
+                     {
+                         {"code", [](RoadFixture& f) {
+                              f.type("registerphoneTF", "13800138000");
+                              f.tap("registercheckBtn");
+                          }, says("发送成功"), true},
+                         {"check", [](RoadFixture& f) {
+                              f.type("registernumTF", "1234");
+                              f.tap("registerLoginBtn");
+                          }, onTop<UserInfoViewController>(), true},
+                         {"register", [](RoadFixture& f) {
+                              typeIn(f, {{"passworkTF", "abc123"}, {"againTF", "abc123"}});
+                              f.command("touch");
+                              f.tap("uploadBtn");
+                          }, onTop<MainViewController>(), true},
+                     },
+                     {{"code", 0}, {"send_code", 0, {kValidation}}, {"check", 1}, {"register", 2}}});
+    roads.push_back({"recovery",
+                     [showLogin](RoadFixture& f) {
+                         showLogin(f);
+                         f.tap("forgetBtn");
+                     },
+                     {
+                         {"code", [](RoadFixture& f) {
+                              f.type("phoneTF", "13800138000");
+                              f.tap("changeBtn");
+                          }, says("发送成功"), true},
+                         {"check", [](RoadFixture& f) {
+                              f.type("changeTf", "1234");
+                              f.tap("putinBtn");
+                          }, onTop<ResetpasswordViewController>(), true},
+                         {"reset", [](RoadFixture& f) {
+                              typeIn(f, {{"passwordTF", "abc123"}, {"againTF", "abc123"}});
+                              f.tap("putinBtn");
+                          }, says("修改成功"), true},
+                     },
+                     {{"code", 0}, {"check", 1}, {"reset", 2}}});
+    roads.push_back({"password_change",
+                     [](RoadFixture& f) {
+                         f.storeUser("o-before");
+                         f.showPushed(std::make_shared<ChangePasswordViewController>());
+                     },
+                     {{"change", [](RoadFixture& f) {
+                           typeIn(f, {{"phoneTF", "13800138000"}, {"oldPassword", "old123"}, {"passwordTF", "new123"},
+                                      {"againPassword", "new123"}});
+                           f.tap("提交");
+                       }, says("修改成功"), true}},
+                     {{"change", 0}}});
+    roads.push_back({"sms_registration",
+                     [](RoadFixture& f) {
+                         f.storeUser("o-before");
+                         f.showPushed(std::make_shared<RegisterViewController>());
+                     },
+                     {
+                         {"code", [](RoadFixture& f) {
+                              f.type("phoneNumberTF", "13800138000");
+                              f.tap("checkBtn");
+                          }, always, true},
+                         {"verify", [](RoadFixture& f) {
+                              f.type("checkTF", "1234");
+                              f.tap("button");
+                          }, onTop<UserInfoViewController>(), true},
+                     },
+                     {{"code", 0}, {"sms_code", 0, {kValidation}}, {"verify", 1}}});
+
+    // --- the adoption road: tillage tab, goods detail, confirmation, payment page, plant-now ---
+    roads.push_back(
+        {"adoption",
+         [](RoadFixture& f) { f.launchLoggedIn("oid-road"); },
+         {
+             {"mall", [](RoadFixture& f) { f.command("tab 0"); },
+              [](RoadFixture& f) {
+                  auto mall = f.visibleAs<TillageViewController>();
+                  return mall && !mall->dataArray.empty();
+              }},
+             {"detail", [](RoadFixture& f) { f.command("row 0"); },
+              [](RoadFixture& f) {
+                  auto detail = f.visibleAs<TillageDetailViewController>();
+                  return detail && detail->detailModel && !f.alert() && f.onScreen("oderBtn");
+              }},
+             {"confirmation", [](RoadFixture& f) { f.tap("oderBtn"); },
+              [](RoadFixture& f) {
+                  auto confirmation = f.visibleAs<TillageOrderViewController>();
+                  return confirmation && !confirmation->coinArr.empty() && f.onScreen("payBtn");
+              }},
+             {"create", [](RoadFixture& f) { f.tap("payBtn"); },
+              [](RoadFixture& f) {
+                  auto payment = f.visibleAs<TillageSubmitOrderViewController>();
+                  return payment && !payment->model.ordersn.empty() && f.onScreen("微信支付");
+              },
+              true, {"payBtn"}},
+             {"wechat", [](RoadFixture& f) { f.tap("微信支付"); }, shows<AlipayOrderViewController>(), true},
+             {"back_to_payment", [](RoadFixture& f) { f.command("back"); },
+              showsWith<TillageSubmitOrderViewController>("云果支付")},
+             {"pay", [](RoadFixture& f) {
+                  f.tap("云果支付");
+                  f.answerAlert("确定");
+              }, says("支付成功"), true},
+             {"plant", [](RoadFixture& f) { f.tap("plantBtn"); }, shows<MyFruitTreeDetailViewController>(), true,
+              {"plantBtn"}},
+         },
+         {{"mall", 0},
+          {"detail", 1},
+          {"confirmation", 2},
+          {"create", 3},
+          {"order_to_pay", 3, {kCreate}, true},
+          {"wechat", 4},
+          {"pay", 6},
+          {"plant", 7}}});
+
+    // --- the tree page and its care, from my trees; a friend's tree and its theft ---
+    roads.push_back(
+        {"tree_care",
+         [](RoadFixture& f) {
+             f.storeUser("o-me");
+             auto list = std::make_shared<MyFruitTreeViewController>();
+             list->openid = "o-me";
+             f.showPushed(list);
+         },
+         {
+             {"tree", [](RoadFixture& f) { f.tap("conserveBTN@0"); }, showsWith<MyFruitTreeDetailViewController>("工具"),
+              true},
+             {"tools", [](RoadFixture& f) { f.tap("工具"); }, showsWith<MyFruitTreeDetailViewController>("waterBtn")},
+             {"water", [](RoadFixture& f) { f.tap("waterBtn"); }, shows<MyFruitTreeDetailViewController>(), true},
+             {"fertilise", [](RoadFixture& f) { f.tap("fertilizationBtn"); }, shows<MyFruitTreeDetailViewController>(),
+              true},
+             {"kill_pests", [](RoadFixture& f) { f.tap("wormBtn"); },
+              showsWith<MyFruitTreeDetailViewController>("foodimageIV"), true},
+             {"dog_food", [](RoadFixture& f) { f.tap("foodimageIV"); }, showsWith<MyFruitTreeDetailViewController>("pickBtn"),
+              true},
+             {"harvest", [](RoadFixture& f) { f.tap("pickBtn"); }, says("采摘成功"), true},
+         },
+         {{"tree", 0}, {"water", 2}, {"fertilise", 3}, {"kill_pests", 4}, {"dog_food", 5}, {"harvest", 6}}});
+    roads.push_back({"theft",
+                     [](RoadFixture& f) {
+                         f.storeUser("o-me");
+                         auto list = std::make_shared<FrientFruitTreeViewController>();
+                         list->openid = "o-me";
+                         f.showPushed(list);
+                     },
+                     {
+                         {"tree", [](RoadFixture& f) { f.tap("pickBtn@0"); },
+                          showsWith<MyFruitTreeDetailViewController>("偷取"), true},
+                         {"steal", [](RoadFixture& f) { f.tap("偷取"); }, says("偷窃成功,偷到3个果实"), true},
+                     },
+                     {{"tree", 0}, {"steal", 1}}});
+
+    roads.push_back({"tree_deletion",
+                     [](RoadFixture& f) {
+                         f.storeUser("o-me");
+                         Json page = listPage("gs", "1");
+                         for (auto& row : page["result"]["list"]) row["iskw"] = "1";  // withered: deleted, not opened
+                         f.service.on(kList).reply(page);
+                         auto list = std::make_shared<MyFruitTreeViewController>();
+                         list->openid = "o-me";
+                         f.showPushed(list);
+                     },
+                     {{"delete", [](RoadFixture& f) { f.tap("conserveBTN@0"); },
+                       [](RoadFixture& f) { return !f.onScreen("conserveBTN@1"); }, true}},
+                     {{"delete", 0}}});
+
+    // --- the four orchard lists ---
+    roads.push_back(listRoad("my_trees", [] {
+        auto list = std::make_shared<MyFruitTreeViewController>();
+        list->openid = "o-me";
+        return list;
+    }));
+    roads.push_back(listRoad("my_fruit", [] {
+        auto list = std::make_shared<MyFruitFoodViewController>();
+        list->openid = "o-me";
+        return list;
+    }));
+    roads.push_back(listRoad("friends_trees", [] {
+        auto list = std::make_shared<FrientFruitTreeViewController>();
+        list->openid = "o-me";
+        return list;
+    }));
+    roads.push_back(listRoad("adoption_orders", [] { return std::make_shared<UsertillageOrderViewController>(); }));
+    return roads;
+}
+
+// Every screen of the window: the root, what containers hold, what is presented.
+void collectScreens(const std::shared_ptr<kit::ui::ViewController>& screen,
+                    std::vector<std::shared_ptr<kit::ui::ViewController>>& found) {
+    if (!screen || std::find(found.begin(), found.end(), screen) != found.end()) return;
+    found.push_back(screen);
+    if (auto nav = std::dynamic_pointer_cast<kit::ui::NavigationController>(screen))
+        for (const auto& child : nav->viewControllers()) collectScreens(child, found);
+    if (auto tabs = std::dynamic_pointer_cast<kit::ui::TabBarController>(screen))
+        for (const auto& child : tabs->viewControllers()) collectScreens(child, found);
+    collectScreens(screen->presentedViewController(), found);
+}
+
+// The signs of waiting in `view` and its subviews not seen before.
+void collectWaiting(const kit::ui::View& view, const std::string& where, std::set<const kit::ui::View*>& seen,
+                    std::vector<std::string>& found) {
+    if (!seen.insert(&view).second) return;
+    if (auto overlay = dynamic_cast<const kit::ui::ProgressOverlay*>(&view); overlay && overlay->isShowing())
+        found.push_back(where + ": a progress overlay \"" + overlay->text + "\"");
+    if (auto list = dynamic_cast<const kit::ui::ScrollView*>(&view)) {
+        if (list->refreshHeader() && list->refreshHeader()->isRefreshing())
+            found.push_back(where + ": a refresh header of " + list->outletName);
+        if (list->refreshFooter() && list->refreshFooter()->isRefreshing())
+            found.push_back(where + ": a refresh footer of " + list->outletName);
+    }
+    for (const auto& child : view.subviews()) collectWaiting(*child, where, seen, found);
+}
+
+}  // namespace
+
+RoadFixture::RoadFixture() {
+    AppDelegate::registerScreens();
+    setSetting("SmsServiceAddress", service.baseAddress());
+    setSetting("SmsAppKey", kSmsKey);
+    setSetting("SmsAppSecret", kSmsSecret);
+    SmsCodeClient::registerApp(kSmsKey, kSmsSecret);
+    kit::ui::ImageLoader::shared().clearCache();
+    kit::ui::ImageLoader::shared().setFetch([](const std::string&, std::function<void(bool)> done) {
+        kit::RunLoop::main().post([done] { done(true); });
+    });
+    answerWell(service);
+    seedTillageCopy();
+}
+
+RoadFixture::~RoadFixture() {
+    service.shapeAnswers({});
+    SmsCodeClient::registerApp("", "");
+    kit::ui::ImageLoader::shared().setFetch({});
+    kit::ui::ImageLoader::shared().clearCache();
+}
+
+void RoadFixture::storeUser(const std::string& openid) {
+    UserModel user;
+    user.openid = openid;
+    user.store();
+}
+
+void RoadFixture::launchLoggedIn(const std::string& openid) {
+    auto& defaults = kit::UserDefaults::standard();
+    defaults.setBool("firstLaunch", true);
+    storeUser(openid);
+    defaults.synchronize();
+    defaults.reload();
+    kit::net::Reachability::shared().stopMonitoring();
+    kit::net::Reachability::shared().setStatusHandler(nullptr);
+    kit::ui::Application::shared().launch(std::make_shared<AppDelegate>());
+    settle();
+}
+
+bool RoadFixture::onScreen(std::string_view handle) {
+    driver.screen().refresh();
+    return driver.screen().find(handle) != nullptr;
+}
+
+void RoadFixture::showPushed(std::shared_ptr<kit::ui::ViewController> screen) {
+    auto root = std::make_shared<kit::ui::ViewController>();
+    root->title = "根";
+    auto nav = std::make_shared<kit::ui::NavigationController>(root);
+    showRoot(nav);
+    nav->pushViewController(std::move(screen), false);
+    settle();
+}
+
+void RoadFixture::seedTillageCopy() {
+    FMDBsqlite::openWithTillageMallWithTillageMallScorllImages();
+    FMDBsqlite::insertWithTillageMallScrollCID("0", "http://copy/b0.png");
+    FMDBsqlite::insertWithTillageMallScrollCID("1", "http://copy/b1.png");
+    FMDBsqlite::openWithTillageMallWithTillageMallList();
+    FMDBsqlite::insertWithTillageMallListimage("http://copy/t.png");
+    FMDBsqlite::openWithTillageMallWithTillageMallCommodity();
+    for (int i = 0; i < 3; ++i) {
+        CommodityModel goods;
+        goods.cid = i;
+        goods.goodid = 200 + i;
+        goods.name = "copy" + std::to_string(i);
+        goods.pricenow = "9.00";
+        FMDBsqlite::insertWithTillageMallCommodity(goods);
+    }
+}
+
+StoredCopies RoadFixture::storedCopies() {
+    StoredCopies copies;
+    const auto user = UserModel::read();
+    copies.user = user && !user->openid.empty();
+    FMDBsqlite::selectWithTillageMallScrollimageMySQLCallback(
+        [&](const std::vector<std::string>& rows) { copies.banners = rows.size(); });
+    FMDBsqlite::selectWithTillageMallListimageMySQLCallback(
+        [&](const std::vector<std::string>& rows) { copies.titles = rows.size(); });
+    FMDBsqlite::selectWithTillageMallCommodityMySQLCallback(
+        [&](const std::vector<CommodityModel>& rows) { copies.goods = rows.size(); });
+    return copies;
+}
+
+std::vector<std::string> RoadFixture::waitingLeft(const std::vector<std::string>& buttons) {
+    std::vector<std::string> found;
+    std::vector<std::shared_ptr<kit::ui::ViewController>> screens;
+    if (auto window = kit::ui::Window::keyWindow()) collectScreens(window->rootViewController(), screens);
+    // Contained and presented screens first, so each sign is named after its innermost screen.
+    std::set<const kit::ui::View*> seen;
+    for (auto screen = screens.rbegin(); screen != screens.rend(); ++screen) {
+        if (!(*screen)->isViewLoaded()) continue;
+        const std::string where = (*screen)->title.empty() ? typeid(**screen).name() : (*screen)->title;
+        collectWaiting(*(*screen)->view(), where, seen, found);
+    }
+    for (const auto& handle : buttons) {
+        if (auto button = findViewAs<kit::ui::Button>(handle); button && !button->enabled)
+            found.push_back("the button " + handle + " is switched off");
+    }
+    return found;
+}
+
+const std::vector<Road>& allRoads() {
+    static const std::vector<Road> roads = makeRoads();
+    return roads;
+}
+
+void walkTo(RoadFixture& f, const Road& road, const Break& at) {
+    road.start(f);
+    for (std::size_t i = 0; i < at.action; ++i) {
+        const Action& action = road.actions[i];
+        action.perform(f);
+        ASSERT_TRUE(action.reached(f)) << "the good road stops at " << action.name << "\n" << f.screenText();
+        if (f.alert()) f.answerAlert("确定");
+    }
+}
+
+void breakAnswers(RoadFixture& f, const Break& at, const support::BrokenShape& shape) {
+    // Good answers come at once; only a stalled one waits for the time-out.
+    f.setSetting("RequestTimeout", support::kShortRequestTimeout);
+    f.service.shapeAnswers([apply = shape.apply, keep = at.keepGood](const RecordedRequest& request, Answer answer) {
+        for (const auto& route : keep)
+            if (support::routeMatches(route, request)) return answer;
+        return apply(std::move(answer));
+    });
+}
+
+Walk walkBroken(RoadFixture& f, const Road& road, const Break& at, const support::BrokenShape& shape) {
+    breakAnswers(f, at, shape);
+    Walk walk;
+    for (std::size_t i = at.action; i < road.actions.size(); ++i) {
+        const Action& action = road.actions[i];
+        SCOPED_TRACE("action " + action.name);
+        action.perform(f);
+        EXPECT_EQ(f.waitingLeft(action.waitingButtons), std::vector<std::string>{}) << f.screenText();
+        const bool goesOn = action.reached(f);
+        Step step{i, {}};
+        for (int answered = 0; answered < 10; ++answered) {
+            auto shown = f.alert();
+            if (!shown) break;
+            step.alerts.push_back(shown->message);
+            f.answerAlert("确定");
+        }
+        walk.push_back(std::move(step));
+        if (!goesOn) break;
+    }
+    return walk;
+}
+
+}  // namespace roads
