@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 #include <optional>
 #include <ostream>
 
@@ -40,7 +42,8 @@ std::string caseName(const testing::TestParamInfo<Case>& info) {
 }
 
 // Cases that wait for a fix elsewhere, with the reason; they are skipped (and listed as skipped)
-// until it lands, then taken out of this list.
+// until it lands, then taken out of this list. MIVO_ROADS_AWAITING=1 in the environment runs them
+// all the same.
 struct Awaiting {
     const char* road;
     const char* at;
@@ -58,6 +61,7 @@ const Awaiting kAwaiting[] = {
 };
 
 std::optional<std::string> awaitingFix(const Case& c) {
+    if (const char* all = std::getenv("MIVO_ROADS_AWAITING"); all && std::string_view(all) == "1") return std::nullopt;
     for (const auto& a : kAwaiting) {
         if (c.road->name == a.road && c.at->name == a.at &&
             std::find(a.shapes.begin(), a.shapes.end(), c.shape->name) != a.shapes.end())
