@@ -41,40 +41,10 @@ std::string caseName(const testing::TestParamInfo<Case>& info) {
     return info.param.road->name + "_" + info.param.at->name + "_" + info.param.shape->name;
 }
 
-// Cases that wait for a fix elsewhere, with the reason; they are skipped (and listed as skipped)
-// until it lands, then taken out of this list. MIVO_ROADS_AWAITING=1 in the environment runs them
-// all the same.
-struct Awaiting {
-    const char* road;
-    const char* at;
-    std::vector<std::string> shapes;
-    const char* reason;
-};
-const Awaiting kAwaiting[] = {
-    {"adoption", "mall",
-     {"null", "empty_array", "empty_object", "bare_number", "bare_string", "empty_body", "structures_dropped",
-      "members_as_arrays", "nan_literals", "invalid_utf8", "binary_body", "html_200"},
-     "AWAITING FIX: a tillage page without goods empties the tab's offline copy"},
-    {"adoption", "plant", {"huge_numbers"}, "AWAITING FIX: the tree page lays out seed.total (2^31) grid items"},
-    {"tree_care", "tree", {"huge_numbers"}, "AWAITING FIX: the tree page lays out seed.total (2^31) grid items"},
-    {"theft", "tree", {"huge_numbers"}, "AWAITING FIX: the tree page lays out seed.total (2^31) grid items"},
-};
-
-std::optional<std::string> awaitingFix(const Case& c) {
-    if (const char* all = std::getenv("MIVO_ROADS_AWAITING"); all && std::string_view(all) == "1") return std::nullopt;
-    for (const auto& a : kAwaiting) {
-        if (c.road->name == a.road && c.at->name == a.at &&
-            std::find(a.shapes.begin(), a.shapes.end(), c.shape->name) != a.shapes.end())
-            return a.reason;
-    }
-    return std::nullopt;
-}
-
 class BrokenAnswers : public RoadFixture, public testing::WithParamInterface<Case> {};
 
 TEST_P(BrokenAnswers, NothingCrashesWaitsOrIsLost) {
     const Case& c = GetParam();
-    if (const auto reason = awaitingFix(c)) GTEST_SKIP() << *reason;
     walkTo(*this, *c.road, *c.at);
     if (HasFatalFailure()) return;
     const StoredCopies before = storedCopies();
