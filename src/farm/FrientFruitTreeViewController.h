@@ -4,7 +4,7 @@
 // may be stolen.
 #include "farm/OrchardListCells.h"
 #include "farm/OrchardListModels.h"
-#include "farm/PagedList.h"
+#include "common/PagedList.h"
 
 #include "kit/ui/TableView.h"
 #include "kit/ui/ViewController.h"

@@ -6,7 +6,7 @@
 // they are: the service decides.
 #include "farm/OrchardListCells.h"
 #include "farm/OrchardListModels.h"
-#include "farm/PagedList.h"
+#include "common/PagedList.h"
 
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"

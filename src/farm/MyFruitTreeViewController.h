@@ -5,7 +5,7 @@
 // service has accepted the deletion.
 #include "farm/OrchardListCells.h"
 #include "farm/OrchardListModels.h"
-#include "farm/PagedList.h"
+#include "common/PagedList.h"
 
 #include "kit/ui/TableView.h"
 #include "kit/ui/ViewController.h"

@@ -8,7 +8,7 @@
 // fruit covers at most its own maximum of the rest; no amount due is below zero.
 #include "common/DeductcreditOrder.h"
 #include "common/DeductionCell.h"
-#include "farm/Cents.h"
+#include "common/Cents.h"
 #include "farm/TillageGoodsModels.h"
 #include "farm/TillageOrderCells.h"
 #include "kit/ui/Switch.h"

@@ -3,7 +3,7 @@
 // the header and footer stop spinning as soon as their request is sent, while the overlay stays
 // until the answer.
 #include "farm/OrchardListCells.h"
-#include "farm/PagedList.h"
+#include "common/PagedList.h"
 #include "farm/UsertillageorderModel.h"
 
 #include "kit/ui/TableView.h"

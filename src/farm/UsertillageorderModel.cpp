@@ -1,6 +1,6 @@
 #include "farm/UsertillageorderModel.h"
 
-#include "farm/Cents.h"
+#include "common/Cents.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "farm/Cents.h"
+#include "common/Cents.h"
 
 #include <cctype>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Money in cents: what the service's prices and maxima read as, and how amounts are written.
-#include "farm/Cents.h"
+#include "common/Cents.h"
 
 #include <gtest/gtest.h>
 
