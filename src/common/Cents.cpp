@@ -54,8 +54,11 @@ Cents Cents::of(const kit::Json& value) {
 std::string Cents::fixed2() const {
     const std::int64_t magnitude = std::llabs(cents_);
     const std::int64_t fraction = magnitude % 100;
-    return (cents_ < 0 ? "-" : "") + std::to_string(magnitude / 100) + (fraction < 10 ? ".0" : ".") +
-           std::to_string(fraction);
+    std::string text = cents_ < 0 ? "-" : "";
+    text += std::to_string(magnitude / 100);
+    text += fraction < 10 ? ".0" : ".";
+    text += std::to_string(fraction);
+    return text;
 }
 
 std::string Cents::plain() const {

@@ -12,7 +12,11 @@ namespace countdown {
 namespace {
 
 // Minutes and seconds with a leading zero below 10.
-std::string twoDigits(long value) { return (value <= 9 ? "0" : "") + std::to_string(value); }
+std::string twoDigits(long value) {
+    std::string text = std::to_string(value);
+    if (value <= 9) text.insert(text.begin(), '0');
+    return text;
+}
 
 }  // namespace
 

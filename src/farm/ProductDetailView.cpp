@@ -60,8 +60,8 @@ void ProductDetailView::awakeFromNib() {
     tenBtn->layer.borderColor = kit::ui::Color::black();
     tenBtn->layer.cornerRadius = 5;
     tenBtn->layer.masksToBounds = true;
-    numberTF->text = "1";
     number = 1;
+    numberTF->text = std::to_string(number);
     dogObservation_ = kit::NotificationCenter::defaultCenter().addObserver("dog", [this](const kit::Notification&) { dog(); });
 }
 
