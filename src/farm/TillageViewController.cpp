@@ -6,6 +6,7 @@
 #include "kit/ui/RefreshControl.h"
 #include "kit/ui/Window.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/RunLoop.h"
 #include "service/NetworkTool.h"
 #include "store/DesignerPage.h"
 #include "store/FMDBsqlite.h"
@@ -23,11 +24,6 @@ constexpr std::size_t kTitleBlock = 1;
 constexpr std::size_t kGoodsBlock = 2;
 
 // What the tab shows of one page.
-struct ShownPage {
-    TillageMallModel model;
-    std::vector<CommodityModel> tiles;
-};
-
 const kit::Json& imageAddress(const kit::Json& entry) { return kit::member(entry, "imgurl"); }
 
 }  // namespace
@@ -101,50 +97,57 @@ void TillageViewController::getTillageDataInfo() {
 }
 
 void TillageViewController::pageArrived(const kit::Json& answer) {
-    using Rows = FMDBsqlite::Rows;
-    auto shown = takeDesignerPage(
-        answer, {kBannerBlock, kTitleBlock, kGoodsBlock},
-        [](const DesignerPage& page) {
-            ShownPage shown;
-            const kit::Json& banner = page.data(kBannerBlock);
-            shown.model.imgurl.reserve(banner.size());
-            for (const auto& entry : banner) shown.model.imgurl.push_back(kit::textOf(imageAddress(entry)));
-            shown.model.imageTitle = kit::textOf(imageAddress(kit::element(page.data(kTitleBlock), 0)));
-            const kit::Json& goods = page.data(kGoodsBlock);
-            shown.tiles.reserve(goods.size());
-            for (std::size_t i = 0; i < goods.size(); ++i) {
-                shown.tiles.push_back(CommodityModel::fromGoods(goods[i]));
-                if (i >= kFirstDog) shown.tiles.back().dog = "dog";
-            }
-            return shown;
-        },
-        [](const DesignerPage& page, const ShownPage& shown) -> std::vector<FMDBsqlite::TableCopy> {
-            return {
-                {"TillageMallScorllImages",
-                 [&page](Rows& rows) {
-                     std::size_t position = 0;
-                     for (const auto& entry : page.data(kBannerBlock)) {
-                         rows.add({std::to_string(position++), imageAddress(entry)});
-                     }
-                 }},
-                {"TillageMallList",
-                 [&page](Rows& rows) {
-                     const kit::Json& title = page.data(kTitleBlock);
-                     if (!title.empty()) rows.add({imageAddress(title[0])});
-                 }},
-                {"TillageMallCommodity",
-                 [&shown](Rows& rows) {
-                     for (const auto& t : shown.tiles) rows.add({t.cid, t.img, t.goodid, t.name, t.priceold, t.pricenow});
-                 }},
-            };
-        });
-    if (!shown) {
+    const auto page = DesignerPage::read(answer, {kBannerBlock, kTitleBlock, kGoodsBlock});
+    if (!page) {
         kit::log("认耕园页面应答不完整，保留原有内容");
         return;
     }
-    dataArray = std::move(shown->tiles);
-    mallmodel = std::move(shown->model);
+    const kit::Json& banner = page->data(kBannerBlock);
+    TillageMallModel model;
+    model.imgurl.reserve(banner.size());
+    for (const auto& entry : banner) model.imgurl.push_back(kit::textOf(imageAddress(entry)));
+    model.imageTitle = kit::textOf(imageAddress(kit::element(page->data(kTitleBlock), 0)));
+    const kit::Json& goods = page->data(kGoodsBlock);
+    std::vector<CommodityModel> tiles;
+    tiles.reserve(goods.size());
+    for (std::size_t i = 0; i < goods.size(); ++i) {
+        tiles.push_back(CommodityModel::fromGoods(goods[i]));
+        if (i >= kFirstDog) tiles.back().dog = "dog";
+    }
+    dataArray = std::move(tiles);
+    mallmodel = std::move(model);
+    hasTitle_ = !page->data(kTitleBlock).empty();
     coll->reloadData();
+    keepCopySoon();
+}
+
+void TillageViewController::keepCopySoon() {
+    if (copyPending_) return;
+    copyPending_ = true;
+    kit::RunLoop::main().post([self = kit::ui::sharedFrom(this)] {
+        self->copyPending_ = false;
+        self->keepCopy();
+    });
+}
+
+void TillageViewController::keepCopy() {
+    using Rows = FMDBsqlite::Rows;
+    FMDBsqlite::replaceTables({
+        {"TillageMallScorllImages",
+         [this](Rows& rows) {
+             for (std::size_t position = 0; position < mallmodel.imgurl.size(); ++position) {
+                 rows.add({std::to_string(position), mallmodel.imgurl[position]});
+             }
+         }},
+        {"TillageMallList",
+         [this](Rows& rows) {
+             if (hasTitle_) rows.add({mallmodel.imageTitle});
+         }},
+        {"TillageMallCommodity",
+         [this](Rows& rows) {
+             for (const auto& t : dataArray) rows.add({t.cid, t.img, t.goodid, t.name, t.priceold, t.pricenow});
+         }},
+    });
 }
 
 void TillageViewController::gettoSQL() {

@@ -48,8 +48,9 @@ public:
 
     // Loads page 34 from the service and replaces the local copy with it.
     void getTillageDataInfo();
-    // Takes page 34's answer: read whole, then the local copy replaced in one transaction and the
-    // page shown. An answer that is not a whole page (see store/DesignerPage.h) changes nothing.
+    // Takes page 34's answer: read whole, then shown; the local copy is replaced with what is
+    // shown in one transaction, as the next task of the run loop, so the grid does not wait for
+    // the disk. An answer that is not a whole page (see store/DesignerPage.h) changes nothing.
     void pageArrived(const kit::Json& answer);
     // Fills the page from the local copy.
     void gettoSQL();
@@ -65,6 +66,13 @@ public:
     void didSelectItemAtIndexPath(kit::ui::CollectionView&, kit::ui::IndexPath) override;
 
 private:
+    // Replaces the local copy with the page shown, once per run of the loop however many pages
+    // arrived; the task holds the screen until it has run.
+    void keepCopySoon();
+    void keepCopy();
+    bool copyPending_ = false;
+    bool hasTitle_ = false;  // whether the page shown had a title entry (an empty block stores none)
+
     // Puts a pull-down header with this load on the grid and starts it.
     void startRefreshing(void (TillageViewController::*load)());
     // Pushes the goods detail of the tile at `row`.
