@@ -20,6 +20,16 @@ void RunLoop::setClock(std::shared_ptr<Clock> clock) {
     clock_ = std::move(clock);
 }
 
+std::shared_ptr<Clock> RunLoop::clock() const {
+    std::lock_guard lock(mutex_);
+    return clock_;
+}
+
+TimePoint RunLoop::now() const {
+    std::lock_guard lock(mutex_);
+    return clock_->now();
+}
+
 std::shared_ptr<ManualClock> RunLoop::manualClock() const {
     std::lock_guard lock(mutex_);
     return std::dynamic_pointer_cast<ManualClock>(clock_);

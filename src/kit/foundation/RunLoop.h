@@ -49,11 +49,12 @@ class RunLoop {
 public:
     static RunLoop& main();
 
-    // The clock. Replacing it resets nothing else.
+    // The clock. Replacing it resets nothing else. Read and replaced under the loop's lock, so any
+    // thread may ask for the time while a test installs another clock.
     void setClock(std::shared_ptr<Clock> clock);
-    Clock& clock() const { return *clock_; }
+    std::shared_ptr<Clock> clock() const;
     std::shared_ptr<ManualClock> manualClock() const;  // null unless a manual clock is installed
-    TimePoint now() const { return clock_->now(); }
+    TimePoint now() const;
 
     // Queue a task; safe from any thread. Tasks run in the order they were posted.
     void post(std::function<void()> task);

@@ -261,6 +261,29 @@ TEST_F(RunLoopTest, RunReturnsAfterQuitFromAnotherThread) {
     EXPECT_EQ(runs, 2);
 }
 
+// A worker reads "now" while the main thread keeps installing new clocks: every read sees one of
+// the clocks whole. (A read outside the loop's lock may use a clock just released; a
+// thread-sanitizer build of this test reports that race.)
+TEST_F(RunLoopTest, NowFromAnotherThreadWhileTheClockIsReplaced) {
+    const TimePoint first = clock_->now();
+    constexpr int kClocks = 2000;
+    std::atomic<bool> done{false};
+    std::atomic<int> outside{0};
+    std::thread reader([&] {
+        while (!done) {
+            const TimePoint t = loop().now();
+            if (t < first || t > first + std::chrono::seconds(kClocks)) ++outside;
+        }
+    });
+    for (int i = 1; i <= kClocks; ++i)
+        loop().setClock(std::make_shared<ManualClock>(first + std::chrono::seconds(i)));
+    done = true;
+    reader.join();
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(loop().now(), first + std::chrono::seconds(kClocks));
+    EXPECT_EQ(loop().clock()->now(), loop().now());
+}
+
 TEST_F(RunLoopTest, SecondsRoundsToTheNearestTick) {
     EXPECT_EQ(seconds(1), std::chrono::seconds(1));
     EXPECT_EQ(seconds(0.3), std::chrono::milliseconds(300));
