@@ -29,6 +29,7 @@ using HeaderList = std::unique_ptr<curl_slist, Deleter<curl_slist, curl_slist_fr
 using MimeBody = std::unique_ptr<curl_mime, Deleter<curl_mime, curl_mime_free>>;
 
 constexpr std::size_t kWorkers = 4;
+constexpr auto kSpin = std::chrono::microseconds(100);
 
 std::string lowercase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
@@ -90,6 +91,7 @@ public:
         {
             std::lock_guard lock(mutex_);
             jobs_.push_back(std::move(job));
+            ++submitted_;
         }
         wake_.notify_one();
     }
@@ -141,6 +143,13 @@ private:
             else
                 worker.handle.reset(curl_easy_init());
             job(worker.handle.get());
+            job = nullptr;
+            // A screen often sends its next request right after the answer: look for it a moment
+            // before sleeping, which would add a thread wake-up to that exchange.
+            const std::uint64_t seen = submitted_.load(std::memory_order_acquire);
+            const auto spinEnd = std::chrono::steady_clock::now() + kSpin;
+            while (submitted_.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < spinEnd)
+                std::this_thread::yield();
         }
     }
 
@@ -155,6 +164,7 @@ private:
     std::deque<Job> jobs_;
     std::vector<std::unique_ptr<Worker>> workers_;
     std::uint64_t closeRequest_ = 0;
+    std::atomic<std::uint64_t> submitted_{0};  // jobs ever submitted (changed under mutex_)
 };
 
 }  // namespace
@@ -331,9 +341,9 @@ void HttpClient::send(Exchange exchange, Success onSuccess, Failure onFailure) {
     ExchangePool::shared().submit([self = shared_from_this(), exchange = std::move(exchange),
                                    onSuccess = std::move(onSuccess), onFailure = std::move(onFailure),
                                    owner = std::move(owner)](CURL* handle) mutable {
-        auto& loop = RunLoop::main();
-        loop.post([self = std::move(self), outcome = exchange.perform(handle), onSuccess = std::move(onSuccess),
-                   onFailure = std::move(onFailure), owner = std::move(owner)] {
+        RunLoop::main().endExternalWork([self = std::move(self), outcome = exchange.perform(handle),
+                                         onSuccess = std::move(onSuccess), onFailure = std::move(onFailure),
+                                         owner = std::move(owner)] {
             if (owner && owner->expired()) return;  // its screen went away: nothing to tell
             if (const auto* response = std::get_if<Response>(&outcome)) {
                 if (onSuccess) onSuccess(*response);
@@ -341,7 +351,6 @@ void HttpClient::send(Exchange exchange, Success onSuccess, Failure onFailure) {
                 onFailure(std::get<HttpError>(outcome));
             }
         });
-        loop.endExternalWork();
     });
 }
 

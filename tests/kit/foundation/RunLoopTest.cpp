@@ -209,15 +209,22 @@ TEST_F(RunLoopTest, PumpUntilIdleWaitsForExternalWorkAndItsResult) {
 }
 
 TEST_F(RunLoopTest, PumpUntilIdleNoticesExternalWorkEndingWithoutAPost) {
-    // Many rounds, so that the end often falls between the loop's check and its sleep.
+    // Many rounds, so that the end often falls between the loop's check and its sleep (or spin),
+    // the end sometimes handing over a result and sometimes not.
+    int results = 0;
     for (int round = 0; round < 50; ++round) {
         loop().beginExternalWork();
-        std::thread worker([&] { loop().endExternalWork(); });
+        std::thread worker([&, round] {
+            if (round % 2) loop().endExternalWork([&] { ++results; });
+            else loop().endExternalWork();
+        });
         const auto began = std::chrono::steady_clock::now();
         EXPECT_TRUE(loop().pumpUntilIdle(5s));
         EXPECT_LT(std::chrono::steady_clock::now() - began, 1s);
         worker.join();
     }
+    EXPECT_EQ(results, 25);
+    EXPECT_EQ(loop().externalWork(), 0);
 }
 
 TEST_F(RunLoopTest, PumpUntilIdleTimesOutWhileExternalWorkIsUnderWay) {
