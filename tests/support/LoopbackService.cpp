@@ -36,7 +36,7 @@ RecordedRequest record(const httplib::Request& req) {
     RecordedRequest r;
     r.method = req.method;
     r.path = req.path;
-    if (const auto mark = req.target.find('?'); mark != std::string::npos) r.rawQuery = req.target.substr(mark + 1);
+    r.rawQuery = kit::Url::parse(req.target).query;
     r.query = kit::queryPairs(r.rawQuery);
     r.remotePort = req.remote_port;
     r.contentType = req.get_header_value("Content-Type");
