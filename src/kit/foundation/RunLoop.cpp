@@ -1,7 +1,8 @@
 #include "kit/foundation/RunLoop.h"
 
+#include "kit/foundation/Spin.h"
+
 #include <algorithm>
-#include <thread>
 
 namespace kit {
 namespace {
@@ -212,9 +213,8 @@ bool RunLoop::pump(const std::function<bool()>& done, std::chrono::milliseconds 
             // a moment before sleeping, which would add a thread wake-up to every exchange.
             spunAt = seen;
             lock.unlock();
-            const auto spinEnd = std::min(deadline, steadyNow + kSpin);
-            while (wakeups_.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < spinEnd)
-                std::this_thread::yield();
+            spinUntil([&] { return wakeups_.load(std::memory_order_acquire) != seen; },
+                      std::min(deadline, steadyNow + kSpin));
             continue;
         }
         auto wakeAt = poll > poll.zero() ? std::min(deadline, steadyNow + poll) : deadline;

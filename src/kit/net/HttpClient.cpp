@@ -1,6 +1,7 @@
 #include "kit/net/HttpClient.h"
 
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/Spin.h"
 #include "kit/foundation/Url.h"
 
 #include <curl/curl.h>
@@ -147,9 +148,8 @@ private:
             // A screen often sends its next request right after the answer: look for it a moment
             // before sleeping, which would add a thread wake-up to that exchange.
             const std::uint64_t seen = submitted_.load(std::memory_order_acquire);
-            const auto spinEnd = std::chrono::steady_clock::now() + kSpin;
-            while (submitted_.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < spinEnd)
-                std::this_thread::yield();
+            spinUntil([&] { return submitted_.load(std::memory_order_acquire) != seen; },
+                      std::chrono::steady_clock::now() + kSpin);
         }
     }
 
