@@ -1,55 +1,17 @@
 #include "support/LoopbackService.h"
 
+#include "kit/foundation/Url.h"
+#include "kit/net/HttpClient.h"
+
 #include <httplib.h>
 
 #include <algorithm>
-#include <cctype>
+#include <limits>
 #include <stdexcept>
 #include <thread>
 
 namespace support {
 namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-// Form decoding: %XX escapes and '+' as a space.
-std::string decode(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
-            out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
-                   hexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-std::map<std::string, std::string> parsePairs(std::string_view text) {
-    std::map<std::string, std::string> pairs;
-    while (!text.empty()) {
-        const auto end = std::min(text.find('&'), text.size());
-        const std::string_view pair = text.substr(0, end);
-        const auto eq = pair.find('=');
-        if (!pair.empty()) pairs[decode(pair.substr(0, eq))] = eq == pair.npos ? "" : decode(pair.substr(eq + 1));
-        text.remove_prefix(std::min(end + 1, text.size()));
-    }
-    return pairs;
-}
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
 
 bool keyMatches(const RecordedRequest& request, const std::string& key, const std::string& wanted) {
     if (wanted.empty()) return true;
@@ -74,8 +36,9 @@ RecordedRequest record(const httplib::Request& req) {
     RecordedRequest r;
     r.method = req.method;
     r.path = req.path;
-    if (const auto mark = req.target.find('?'); mark != std::string::npos) r.rawQuery = req.target.substr(mark + 1);
-    r.query = parsePairs(r.rawQuery);
+    r.rawQuery = kit::Url::parse(req.target).query;
+    r.query = kit::queryPairs(r.rawQuery);
+    r.remotePort = req.remote_port;
     r.contentType = req.get_header_value("Content-Type");
     r.headers.assign(req.headers.begin(), req.headers.end());
     return r;
@@ -93,7 +56,7 @@ bool RecordedRequest::has(const std::string& key) const { return query.contains(
 
 std::string RecordedRequest::header(std::string_view name) const {
     for (const auto& [key, value] : headers)
-        if (equalIgnoringCase(key, name)) return value;
+        if (kit::equalsIgnoringCase(key, name)) return value;
     return {};
 }
 
@@ -104,6 +67,9 @@ struct LoopbackService::Server {
     std::thread thread;
 
     ~Server() {
+        // The client's workers keep their connections open, and the server would wait out each
+        // kept connection's idle time before it stops: they close them first.
+        kit::net::HttpClient::closeIdleConnections();
         http.stop();
         if (thread.joinable()) thread.join();
     }
@@ -141,7 +107,7 @@ LoopbackService::LoopbackService() : server_(std::make_unique<Server>()) {
                 return true;
             });
             if (request.contentType.starts_with("application/x-www-form-urlencoded"))
-                request.form = parsePairs(request.body);
+                request.form = kit::queryPairs(request.body);
             respond(std::move(request), res);
             return;
         }
@@ -165,6 +131,11 @@ LoopbackService::LoopbackService() : server_(std::make_unique<Server>()) {
         respond(std::move(request), res);
     });
 
+    // A kept connection serves any number of requests (the server's default closes it after 5).
+    server_->http.set_keep_alive_max_count(std::numeric_limits<int>::max());
+    // Headers and body go out in separate writes: without this, the body of an answer on a kept
+    // connection waits for the client's delayed acknowledgement of the headers.
+    server_->http.set_tcp_nodelay(true);
     server_->port = server_->http.bind_to_any_port("127.0.0.1");
     if (server_->port <= 0) throw std::runtime_error("the loopback service cannot bind a port");
     server_->thread = std::thread([server = server_.get()] { server->http.listen_after_bind(); });

@@ -59,6 +59,7 @@ struct RecordedRequest {
     std::vector<UploadedFile> files;           // multipart file parts
     std::vector<std::string> partNames;        // multipart: every part's name, in the order sent
     std::vector<std::pair<std::string, std::string>> headers;
+    int remotePort = 0;                        // the client's port: one per connection
 
     // The field `key` from the query or else the body; "" when absent.
     std::string field(const std::string& key) const;

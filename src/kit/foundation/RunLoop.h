@@ -49,11 +49,12 @@ class RunLoop {
 public:
     static RunLoop& main();
 
-    // The clock. Replacing it resets nothing else.
+    // The clock. Replacing it resets nothing else. Read and replaced under the loop's lock, so any
+    // thread may ask for the time while a test installs another clock.
     void setClock(std::shared_ptr<Clock> clock);
-    Clock& clock() const { return *clock_; }
+    std::shared_ptr<Clock> clock() const;
     std::shared_ptr<ManualClock> manualClock() const;  // null unless a manual clock is installed
-    TimePoint now() const { return clock_->now(); }
+    TimePoint now() const;
 
     // Queue a task; safe from any thread. Tasks run in the order they were posted.
     void post(std::function<void()> task);
@@ -69,6 +70,8 @@ public:
     // "idle" means no task, no due timer and nothing under way.
     void beginExternalWork();
     void endExternalWork();
+    // Posts the work's result and ends the work in one step (one wake-up of the loop).
+    void endExternalWork(std::function<void()> result);
     int externalWork() const;
 
     // --- driving ---
@@ -82,7 +85,9 @@ public:
     // Run until `done()` holds, waiting in real time up to `timeout` for work from other threads.
     // Timers fire only when due on the clock (a manual clock does not move). Returns done().
     // `done()` is checked after each batch of work and at least every few milliseconds, so it may
-    // also watch state that another thread changes without posting.
+    // also watch state that another thread changes without posting. While external work is under
+    // way, the loop (here and in run()) looks for its result for a moment, about a tenth of a
+    // millisecond, before it sleeps: a local answer then costs no thread wake-up.
     bool pumpUntil(const std::function<bool()>& done,
                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Run until nothing is ready and no external work is under way (or the timeout passes).
@@ -110,7 +115,9 @@ private:
     std::vector<std::shared_ptr<Timer>> timers_;
     std::shared_ptr<Clock> clock_;
     std::uint64_t nextOrder_ = 0;
-    std::uint64_t wakeups_ = 0;  // bumped (under mutex_) by everything that may end a wait
+    // Bumped (under mutex_) by everything that may end a wait; read without the lock only while
+    // spinning briefly for an answer that is about to come.
+    std::atomic<std::uint64_t> wakeups_{0};
     int external_ = 0;
     bool quit_ = false;
 };

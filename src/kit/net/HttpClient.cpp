@@ -1,10 +1,18 @@
 #include "kit/net/HttpClient.h"
 
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/Spin.h"
+#include "kit/foundation/Url.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <variant>
 
@@ -20,6 +28,9 @@ struct Deleter {
 using CurlHandle = std::unique_ptr<CURL, Deleter<CURL, curl_easy_cleanup>>;
 using HeaderList = std::unique_ptr<curl_slist, Deleter<curl_slist, curl_slist_free_all>>;
 using MimeBody = std::unique_ptr<curl_mime, Deleter<curl_mime, curl_mime_free>>;
+
+constexpr std::size_t kWorkers = 4;
+constexpr auto kSpin = std::chrono::microseconds(100);
 
 std::string lowercase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
@@ -39,12 +50,136 @@ std::string mediaType(const std::string& contentType) {
 // The address as it may be logged: without query string or fragment.
 std::string withoutQuery(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
 
-std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* body) {
-    static_cast<std::string*>(body)->append(data, size * count);
-    return size * count;
+bool isRedirect(long status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+
+// The answer body of one hop, refused past its limit.
+struct Sink {
+    std::string body;
+    std::size_t limit = 0;
+    bool exceeded = false;
+};
+
+std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* target) {
+    auto* sink = static_cast<Sink*>(target);
+    const std::size_t bytes = size * count;
+    if (bytes > sink->limit - sink->body.size()) {
+        sink->exceeded = true;
+        return 0;  // less than given: curl ends the transfer (and closes its connection)
+    }
+    sink->body.append(data, bytes);
+    return bytes;
 }
 
+// The worker threads. Each keeps one curl handle for as long as it runs, so the connections that
+// handle opened are reused by the worker's next exchanges. Never destroyed: a worker may still be
+// finishing an exchange while the process exits.
+class ExchangePool {
+public:
+    using Job = std::function<void(CURL* handle)>;  // the handle is null when curl cannot make one
+
+    static ExchangePool& shared() {
+        static ExchangePool* pool = [] {
+            auto* made = new ExchangePool;
+            started() = made;
+            return made;
+        }();
+        return *pool;
+    }
+    // The pool when an exchange has started it, else null.
+    static ExchangePool* ifStarted() { return started(); }
+
+    void submit(Job job) {
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(job));
+            ++submitted_;
+        }
+        wake_.notify_one();
+    }
+
+    void closeConnections(std::chrono::milliseconds patience) {
+        std::unique_lock lock(mutex_);
+        const std::uint64_t request = ++closeRequest_;
+        wake_.notify_all();
+        closed_.wait_for(lock, patience, [&] {
+            return std::all_of(workers_.begin(), workers_.end(), [&](const auto& w) { return w->closed >= request; });
+        });
+    }
+
+private:
+    struct Worker {
+        CurlHandle handle;
+        std::uint64_t closed = 0;  // the last close request this worker carried out
+    };
+
+    ExchangePool() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        for (std::size_t i = 0; i < kWorkers; ++i) {
+            workers_.push_back(std::make_unique<Worker>());
+            std::thread([this, worker = workers_.back().get()] { run(*worker); }).detach();
+        }
+    }
+
+    void run(Worker& worker) {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return !jobs_.empty() || worker.closed != closeRequest_; });
+                if (worker.closed != closeRequest_) {
+                    const std::uint64_t request = closeRequest_;
+                    CurlHandle closing = std::move(worker.handle);
+                    lock.unlock();
+                    closing.reset();
+                    lock.lock();
+                    worker.closed = request;
+                    closed_.notify_all();
+                    continue;
+                }
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            if (worker.handle)
+                curl_easy_reset(worker.handle.get());  // keeps the open connections
+            else
+                worker.handle.reset(curl_easy_init());
+            job(worker.handle.get());
+            job = nullptr;
+            // A screen often sends its next request right after the answer: look for it a moment
+            // before sleeping, which would add a thread wake-up to that exchange.
+            const std::uint64_t seen = submitted_.load(std::memory_order_acquire);
+            spinUntil([&] { return submitted_.load(std::memory_order_acquire) != seen; },
+                      std::chrono::steady_clock::now() + kSpin);
+        }
+    }
+
+    static std::atomic<ExchangePool*>& started() {
+        static std::atomic<ExchangePool*> pool{nullptr};
+        return pool;
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable closed_;
+    std::deque<Job> jobs_;
+    std::vector<std::unique_ptr<Worker>> workers_;
+    std::uint64_t closeRequest_ = 0;
+    std::atomic<std::uint64_t> submitted_{0};  // jobs ever submitted (changed under mutex_)
+};
+
 }  // namespace
+
+bool mayFollowRedirect(std::string_view from, std::string_view to) {
+    const Url a = Url::parse(from);
+    const Url b = Url::parse(to);
+    const std::string schemeA = a.normalizedScheme();
+    const std::string schemeB = b.normalizedScheme();
+    const auto web = [](const std::string& scheme) { return scheme == "http" || scheme == "https"; };
+    if (!web(schemeA) || !web(schemeB)) return false;
+    if (a.host.empty() || !equalsIgnoringCase(a.host, b.host)) return false;
+    if (schemeA == schemeB) return a.effectivePort() != -1 && a.effectivePort() == b.effectivePort();
+    return schemeA == "http" && schemeB == "https";
+}
 
 struct HttpClient::Exchange {
     enum class Form { Get, Post, Multipart } form;
@@ -53,25 +188,25 @@ struct HttpClient::Exchange {
     std::vector<FilePart> files;
     std::vector<std::string> acceptableTypes;
     double timeout;
+    std::size_t maximumBodySize;
 
-    Outcome perform() const;
+    Outcome perform(CURL* h) const;
 };
 
-// Runs on the worker thread; touches nothing but its own data.
-Outcome HttpClient::Exchange::perform() const {
-    const std::string address = withoutQuery(url);
-    CurlHandle curl(curl_easy_init());
-    if (!curl) return HttpError{0, "cannot start a request for " + address};
-    CURL* h = curl.get();
+// Runs on a worker thread; touches nothing but its own data and the worker's handle.
+Outcome HttpClient::Exchange::perform(CURL* h) const {
+    std::string address = withoutQuery(url);
+    if (!h) return HttpError{0, "cannot start a request for " + address};
 
     char errorText[CURL_ERROR_SIZE] = "";
-    std::string received;
+    Sink sink;
+    sink.limit = maximumBodySize;
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout * 1000));
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);  // followed here, by the rule above
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &received);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
 
     std::string target = url;
     const std::string encoded = form == Form::Multipart ? std::string() : formEncode(params);
@@ -103,17 +238,52 @@ Outcome HttpClient::Exchange::perform() const {
         }
         curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.get());
     }
-    curl_easy_setopt(h, CURLOPT_URL, target.c_str());
 
-    if (const CURLcode rc = curl_easy_perform(h); rc != CURLE_OK)
-        return HttpError{0, std::string(errorText[0] ? errorText : curl_easy_strerror(rc)) + " for " + address};
-
+    using SteadyClock = std::chrono::steady_clock;
+    const auto deadline = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                                   std::chrono::duration<double>(std::max(timeout, 0.0)));
     Response response;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
+    for (int redirects = 0;; ++redirects) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+        if (left.count() <= 0) return HttpError{0, "timed out for " + address};
+        curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+        curl_easy_setopt(h, CURLOPT_URL, target.c_str());
+        errorText[0] = '\0';
+        sink.body.clear();
+        sink.exceeded = false;
+
+        const CURLcode rc = curl_easy_perform(h);
+        response.status = 0;
+        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
+        if (sink.exceeded) {
+            return HttpError{response.status, "answer larger than " + std::to_string(maximumBodySize) +
+                                                  " bytes for " + address};
+        }
+        if (rc != CURLE_OK)
+            return HttpError{0, std::string(errorText[0] ? errorText : curl_easy_strerror(rc)) + " for " + address};
+        if (!isRedirect(response.status)) break;
+
+        const char* location = nullptr;
+        curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
+        if (!location) break;  // a redirect status without a place to go: fails below
+        const std::string next = location;
+        if (redirects >= kMaximumRedirects) {
+            return HttpError{response.status, "more than " + std::to_string(kMaximumRedirects) +
+                                                  " redirects for " + address};
+        }
+        if (!mayFollowRedirect(target, next)) {
+            return HttpError{response.status,
+                             "redirect to " + withoutQuery(next) + " refused for " + address};
+        }
+        if (response.status == 303 && form != Form::Get) curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+        target = next;
+        address = withoutQuery(target);
+    }
+
     const char* contentType = nullptr;
     curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &contentType);
     response.contentType = contentType ? contentType : "";
-    response.body = std::move(received);
+    response.body = std::move(sink.body);
 
     if (response.status < 200 || response.status > 299)
         return HttpError{response.status, "HTTP " + std::to_string(response.status) + " for " + address};
@@ -124,9 +294,12 @@ Outcome HttpClient::Exchange::perform() const {
     return response;
 }
 
-std::shared_ptr<HttpClient> HttpClient::create() {
-    [[maybe_unused]] static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
-    return std::shared_ptr<HttpClient>(new HttpClient);
+std::shared_ptr<HttpClient> HttpClient::create() { return std::shared_ptr<HttpClient>(new HttpClient); }
+
+std::size_t HttpClient::workerCount() { return kWorkers; }
+
+void HttpClient::closeIdleConnections() {
+    if (auto* pool = ExchangePool::ifStarted()) pool->closeConnections(std::chrono::seconds(1));
 }
 
 void HttpClient::setAcceptableContentTypes(std::vector<std::string> types) {
@@ -136,39 +309,49 @@ void HttpClient::setAcceptableContentTypes(std::vector<std::string> types) {
 
 void HttpClient::setTimeout(double seconds) { timeout_ = seconds; }
 
+void HttpClient::setMaximumBodySize(std::size_t bytes) { maximumBodySize_ = bytes; }
+
+void HttpClient::setOwner(std::weak_ptr<const void> owner) {
+    owner_ = std::move(owner);
+    hasOwner_ = true;
+}
+
 void HttpClient::GET(const std::string& url, const Params& params, Success onSuccess, Failure onFailure) {
-    send({Exchange::Form::Get, url, params, {}, acceptableTypes_, timeout_}, std::move(onSuccess),
-         std::move(onFailure));
+    send({Exchange::Form::Get, url, params, {}, acceptableTypes_, timeout_, maximumBodySize_},
+         std::move(onSuccess), std::move(onFailure));
 }
 
 void HttpClient::POST(const std::string& url, const Params& params, Success onSuccess, Failure onFailure) {
-    send({Exchange::Form::Post, url, params, {}, acceptableTypes_, timeout_}, std::move(onSuccess),
-         std::move(onFailure));
+    send({Exchange::Form::Post, url, params, {}, acceptableTypes_, timeout_, maximumBodySize_},
+         std::move(onSuccess), std::move(onFailure));
 }
 
 void HttpClient::POSTMultipart(const std::string& url, const Params& params, std::vector<FilePart> files,
                                Success onSuccess, Failure onFailure) {
-    send({Exchange::Form::Multipart, url, params, std::move(files), acceptableTypes_, timeout_},
+    send({Exchange::Form::Multipart, url, params, std::move(files), acceptableTypes_, timeout_, maximumBodySize_},
          std::move(onSuccess), std::move(onFailure));
 }
 
 void HttpClient::send(Exchange exchange, Success onSuccess, Failure onFailure) {
     RunLoop::main().beginExternalWork();
     // The worker moves the client and the handlers into the posted task, so they live until the
-    // handler has run and die on the main thread.
-    std::thread([self = shared_from_this(), exchange = std::move(exchange), onSuccess = std::move(onSuccess),
-                 onFailure = std::move(onFailure)]() mutable {
-        auto& loop = RunLoop::main();
-        loop.post([self = std::move(self), outcome = exchange.perform(), onSuccess = std::move(onSuccess),
-                   onFailure = std::move(onFailure)] {
+    // handler has run (or been dropped) and die on the main thread.
+    std::optional<std::weak_ptr<const void>> owner;
+    if (hasOwner_) owner = owner_;
+    ExchangePool::shared().submit([self = shared_from_this(), exchange = std::move(exchange),
+                                   onSuccess = std::move(onSuccess), onFailure = std::move(onFailure),
+                                   owner = std::move(owner)](CURL* handle) mutable {
+        RunLoop::main().endExternalWork([self = std::move(self), outcome = exchange.perform(handle),
+                                         onSuccess = std::move(onSuccess), onFailure = std::move(onFailure),
+                                         owner = std::move(owner)] {
+            if (owner && owner->expired()) return;  // its screen went away: nothing to tell
             if (const auto* response = std::get_if<Response>(&outcome)) {
                 if (onSuccess) onSuccess(*response);
             } else if (onFailure) {
                 onFailure(std::get<HttpError>(outcome));
             }
         });
-        loop.endExternalWork();
-    }).detach();
+    });
 }
 
 std::string HttpClient::percentEncode(const std::string& text) {

@@ -1,19 +1,32 @@
 #pragma once
-// The HTTP client: one object per request. The exchange runs on a worker thread with libcurl; the
-// success or failure handler then runs on the main run loop. Pairs are written in ascending order
-// of key (std::map order, a plain comparison of the key texts). The client sends no headers of its
-// own beyond what the form needs, and gives up after a 60-second transport time-out.
+// The HTTP client: one object per request. The exchange runs on one of a small fixed pool of worker
+// threads (workerCount()) with libcurl; the success or failure handler then runs on the main run
+// loop. Exchanges beyond the pool's size wait their turn in the order they were started. Each
+// worker keeps its curl handle, and so its open connections, from one exchange to the next.
+// Pairs are written in ascending order of key (std::map order, a plain comparison of the key
+// texts). The client sends no headers of its own beyond what the form needs, and gives up after a
+// 60-second transport time-out (counted from the exchange's start on its worker, across redirects).
 //
 // A request counts as external work of the main run loop from its start until its handler has been
 // posted, so RunLoop::pumpUntilIdle() waits for it. The request holds its client object, and the
 // handlers with what they capture, until the handler has run on the main loop; the handlers are
-// destroyed there too, never on the worker thread.
+// destroyed there too, never on a worker thread. With an owner set (setOwner), the handlers run
+// only if the owner still lives when the result reaches the main loop; otherwise the result is
+// dropped and the handlers are destroyed unrun, so a screen that went away is never touched.
 //
-// Failure: a transport error, a status outside 200..299 (redirects are not followed), or, when
-// acceptable content types are set, a 2xx answer of another type. TLS peers are always verified.
+// Redirects: up to kMaximumRedirects are followed while each one stays on the same host (same
+// scheme and port) or goes from http to https on the same host (mayFollowRedirect); the method and
+// body are sent again, except after a 303, which is followed with a GET. Any other redirect, or
+// one more than the limit, is a failure.
+//
+// Failure: a transport error, a status outside 200..299 (after the redirects followed), an answer
+// body larger than the maximum (setMaximumBodySize), or, when acceptable content types are set, a
+// 2xx answer of another type. TLS peers are always verified. No failure text holds a query string.
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <functional>
 
@@ -52,6 +65,11 @@ public:
     // parameters, ignoring case). Empty, the default, accepts any type.
     void setAcceptableContentTypes(std::vector<std::string> types);
     void setTimeout(double seconds);  // default 60
+    // The largest answer body accepted, in bytes; a longer one fails the exchange. Applies to the
+    // body of each redirect answer as well.
+    void setMaximumBodySize(std::size_t bytes);
+    // Ties the handlers to an object (a screen): once it is gone, a result is dropped unhandled.
+    void setOwner(std::weak_ptr<const void> owner);
 
     // Each call starts one exchange; call them on the main thread.
     // GET with the pairs as the query string of `url`.
@@ -67,6 +85,15 @@ public:
     static std::string percentEncode(const std::string& text);
     static std::string formEncode(const Params& params);
 
+    static constexpr std::size_t kDefaultMaximumBodySize = 16 * 1024 * 1024;
+    static constexpr int kMaximumRedirects = 5;
+    // The number of worker threads that run exchanges (fixed; they start with the first exchange).
+    static std::size_t workerCount();
+    // Closes the connections the workers keep: an idle worker at once, a busy one after its current
+    // exchange. Returns when every worker has done so, or after a second. A test service calls this
+    // before it stops, so that no kept connection holds it up.
+    static void closeIdleConnections();
+
 private:
     struct Exchange;  // one request: its form, address, pairs, files and settings
     HttpClient() = default;
@@ -74,6 +101,13 @@ private:
 
     std::vector<std::string> acceptableTypes_;  // lowercase media types
     double timeout_ = 60;
+    std::size_t maximumBodySize_ = kDefaultMaximumBodySize;
+    std::weak_ptr<const void> owner_;
+    bool hasOwner_ = false;
 };
+
+// Whether a redirect from the address `from` to `to` may be followed: both http or https, the same
+// host (ignoring case), and either the same scheme and port or from http to https.
+bool mayFollowRedirect(std::string_view from, std::string_view to);
 
 }  // namespace kit::net

@@ -5,8 +5,13 @@
 namespace kit::ui {
 namespace {
 
+// No image the screens show comes near this; a larger answer is not an image of ours.
+constexpr std::size_t kMaximumImageBytes = 8 * 1024 * 1024;
+
 void httpFetch(const std::string& address, std::function<void(bool)> done) {
-    net::HttpClient::create()->GET(
+    auto client = net::HttpClient::create();
+    client->setMaximumBodySize(kMaximumImageBytes);
+    client->GET(
         address, {}, [done](const net::Response& answer) { done(!answer.body.empty()); },
         [done](const net::HttpError&) { done(false); });
 }

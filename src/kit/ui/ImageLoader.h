@@ -3,8 +3,10 @@
 // it to every caller waiting for it. A cached image is reported at once; otherwise the report comes
 // later on the main run loop. A failed load is not cached (the next request tries again).
 //
-// The transport is a seam: by default an HTTP GET (kit::net::HttpClient) whose non-empty answer
-// counts as an image; tests install their own fetch. Image sizes come from Image's registry.
+// The transport is a seam: by default an HTTP GET (kit::net::HttpClient, so on its fixed pool of
+// workers) whose non-empty answer of at most 8 MiB counts as an image; tests install their own
+// fetch. Image sizes come from Image's registry. The completions run on the main loop; a view that
+// may go away before its image arrives captures itself weakly (as ImageView does).
 #include "kit/ui/Image.h"
 
 #include <functional>

@@ -209,15 +209,22 @@ TEST_F(RunLoopTest, PumpUntilIdleWaitsForExternalWorkAndItsResult) {
 }
 
 TEST_F(RunLoopTest, PumpUntilIdleNoticesExternalWorkEndingWithoutAPost) {
-    // Many rounds, so that the end often falls between the loop's check and its sleep.
+    // Many rounds, so that the end often falls between the loop's check and its sleep (or spin),
+    // the end sometimes handing over a result and sometimes not.
+    int results = 0;
     for (int round = 0; round < 50; ++round) {
         loop().beginExternalWork();
-        std::thread worker([&] { loop().endExternalWork(); });
+        std::thread worker([&, round] {
+            if (round % 2) loop().endExternalWork([&] { ++results; });
+            else loop().endExternalWork();
+        });
         const auto began = std::chrono::steady_clock::now();
         EXPECT_TRUE(loop().pumpUntilIdle(5s));
         EXPECT_LT(std::chrono::steady_clock::now() - began, 1s);
         worker.join();
     }
+    EXPECT_EQ(results, 25);
+    EXPECT_EQ(loop().externalWork(), 0);
 }
 
 TEST_F(RunLoopTest, PumpUntilIdleTimesOutWhileExternalWorkIsUnderWay) {
@@ -259,6 +266,29 @@ TEST_F(RunLoopTest, RunReturnsAfterQuitFromAnotherThread) {
     worker.join();
     loop().runPending();
     EXPECT_EQ(runs, 2);
+}
+
+// A worker reads "now" while the main thread keeps installing new clocks: every read sees one of
+// the clocks whole. (A read outside the loop's lock may use a clock just released; a
+// thread-sanitizer build of this test reports that race.)
+TEST_F(RunLoopTest, NowFromAnotherThreadWhileTheClockIsReplaced) {
+    const TimePoint first = clock_->now();
+    constexpr int kClocks = 2000;
+    std::atomic<bool> done{false};
+    std::atomic<int> outside{0};
+    std::thread reader([&] {
+        while (!done) {
+            const TimePoint t = loop().now();
+            if (t < first || t > first + std::chrono::seconds(kClocks)) ++outside;
+        }
+    });
+    for (int i = 1; i <= kClocks; ++i)
+        loop().setClock(std::make_shared<ManualClock>(first + std::chrono::seconds(i)));
+    done = true;
+    reader.join();
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(loop().now(), first + std::chrono::seconds(kClocks));
+    EXPECT_EQ(loop().clock()->now(), loop().now());
 }
 
 TEST_F(RunLoopTest, SecondsRoundsToTheNearestTick) {

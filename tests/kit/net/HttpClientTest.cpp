@@ -1,9 +1,14 @@
 #include "kit/net/HttpClient.h"
 
+#include "kit/ui/NavigationController.h"
 #include "support/AppHarness.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <set>
 #include <thread>
 
 namespace {
@@ -68,6 +73,13 @@ protected:
 
     Outcome get(const std::string& url, const Params& params, const std::vector<std::string>& acceptable = {}) {
         return exchange([&](HttpClient& c, auto ok, auto fail) { c.GET(url, params, ok, fail); }, acceptable);
+    }
+
+    // Answers `path` with a redirect to `location`.
+    void redirect(const std::string& path, const std::string& location, int status = 301) {
+        service.on({.path = path}).handle([status, location](const support::RecordedRequest&) {
+            return support::Answer{status, "text/plain", "moved", {{"Location", location}}};
+        });
     }
 
     std::string endpoint() const { return service.baseAddress() + "/app/index.php"; }
@@ -203,5 +215,292 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeCase{"HtmlAcceptedWhenNotRestricted", "text/html", false, true},
                       TypeCase{"ParametersAndCaseIgnored", "Text/HTML; charset=utf-8", true, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- the worker pool ---
+
+// The threads of this process, as the kernel counts them.
+int processThreads() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("Threads:")) return std::stoi(line.substr(8));
+    return -1;
+}
+
+TEST_F(HttpClientTest, TwoHundredRequestsAtOnceAreAllAnsweredByThePoolsThreads) {
+    get(endpoint(), {});  // the pool is running from here on
+    const int threadsBefore = processThreads();
+    std::atomic<int> inFlight{0}, mostInFlight{0}, mostThreads{0};
+    service.on({.do_ = "pool"}).handle([&](const support::RecordedRequest& request) {
+        const int now = ++inFlight;
+        mostInFlight = std::max(mostInFlight.load(), now);
+        mostThreads = std::max(mostThreads.load(), processThreads());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        --inFlight;
+        return support::Answer{200, "text/plain", request.field("n")};
+    });
+
+    constexpr int kRequests = 200;
+    std::set<std::string> answered;
+    int failures = 0;
+    for (int i = 0; i < kRequests; ++i) {
+        HttpClient::create()->GET(
+            endpoint(), {{"do", "pool"}, {"n", std::to_string(i)}},
+            [&](const Response& r) { answered.insert(r.body); }, [&](const HttpError&) { ++failures; });
+    }
+    ASSERT_TRUE(pumpUntilIdle(std::chrono::seconds(30)));
+
+    EXPECT_EQ(answered.size(), std::size_t(kRequests));
+    EXPECT_EQ(failures, 0);
+    EXPECT_LE(mostInFlight.load(), int(HttpClient::workerCount()));
+    EXPECT_LE(mostThreads.load(), threadsBefore);  // no thread started for any request
+    EXPECT_LE(HttpClient::workerCount(), 8u);
+}
+
+TEST_F(HttpClientTest, WorkersKeepTheirConnectionsBetweenRequests) {
+    for (int i = 0; i < 20; ++i) get(endpoint(), {{"n", std::to_string(i)}});
+
+    std::set<int> connections;
+    for (const auto& request : service.requests()) connections.insert(request.remotePort);
+    ASSERT_EQ(service.requests().size(), 20u);
+    EXPECT_LE(connections.size(), HttpClient::workerCount());
+}
+
+// --- the size of an answer ---
+
+TEST_F(HttpClientTest, AnAnswerBodyOverTheMaximumFails) {
+    struct Case {
+        std::size_t maximum;  // 0: the default
+        std::size_t bodySize;
+        bool succeeds;
+    };
+    const Case cases[] = {
+        {1000, 1000, true},
+        {1000, 1001, false},
+        {1, 0, true},
+        {0, HttpClient::kDefaultMaximumBodySize, true},
+        {0, HttpClient::kDefaultMaximumBodySize + 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.maximum) + " / " + std::to_string(c.bodySize));
+        service.on({.do_ = "big"}).replyRaw(std::string(c.bodySize, 'x'), "text/plain");
+        const auto outcome = exchange([&](HttpClient& client, auto ok, auto fail) {
+            if (c.maximum) client.setMaximumBodySize(c.maximum);
+            client.GET(endpoint(), {{"do", "big"}, {"pwd", "secret"}}, ok, fail);
+        });
+        if (c.succeeds) {
+            ASSERT_EQ(outcome.successes, 1);
+            EXPECT_EQ(outcome.response.body.size(), c.bodySize);
+        } else {
+            ASSERT_EQ(outcome.failures, 1);
+            EXPECT_EQ(outcome.error.status, 200);
+            const std::size_t limit = c.maximum ? c.maximum : HttpClient::kDefaultMaximumBodySize;
+            EXPECT_EQ(outcome.error.description,
+                      "answer larger than " + std::to_string(limit) + " bytes for " + endpoint());
+        }
+    }
+    // The connection of a refused answer is not reused half read: the next exchange is whole.
+    service.on({.do_ = "small"}).replyRaw("ok", "text/plain");
+    EXPECT_EQ(get(endpoint(), {{"do", "small"}}).response.body, "ok");
+}
+
+// --- a screen that went away ---
+
+// A screen that shows what its request answered. Its handlers use the screen itself, not a weak
+// reference: the client's owner is what keeps them from running once it is gone.
+class AnswerScreen : public kit::ui::ViewController {
+public:
+    explicit AnswerScreen(int& reached) : reached_(reached) {}
+    void load(const std::string& url) {
+        auto client = HttpClient::create();
+        client->setOwner(weak_from_this());
+        client->GET(
+            url, {{"do", "slow"}},
+            [this](const Response& r) {
+                ++reached_;
+                shown = r.body;
+            },
+            [this](const HttpError&) {
+                ++reached_;
+                shown = "failed";
+            });
+    }
+    std::string shown;
+
+private:
+    int& reached_;
+};
+
+TEST_F(HttpClientTest, AScreenClosedWhileItsRequestRunsIsNotReached) {
+    std::atomic<bool> release{false};
+    std::atomic<int> arrived{0};
+    service.on({.do_ = "slow"}).handle([&](const support::RecordedRequest&) {
+        ++arrived;
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return support::Answer{200, "text/plain", "late"};
+    });
+    int reachedClosed = 0, reachedOpen = 0;
+    auto root = std::make_shared<AnswerScreen>(reachedOpen);
+    auto navigation = std::make_shared<kit::ui::NavigationController>(root);
+    std::weak_ptr<AnswerScreen> closed;
+    {
+        auto screen = std::make_shared<AnswerScreen>(reachedClosed);
+        closed = screen;
+        navigation->pushViewController(screen, false);
+        screen->load(endpoint());
+    }
+    root->load(endpoint());
+    ASSERT_TRUE(pumpUntil([&] { return arrived == 2; }));
+
+    navigation->popViewController(false);
+    pumpUntil([&] { return closed.expired(); }, std::chrono::seconds(2));
+    EXPECT_TRUE(closed.expired()) << "the pending request keeps the closed screen alive";
+    release = true;
+    ASSERT_TRUE(pumpUntilIdle());
+
+    EXPECT_EQ(reachedClosed, 0);
+    EXPECT_EQ(reachedOpen, 1);
+    EXPECT_EQ(root->shown, "late");
+}
+
+// --- redirects ---
+
+TEST(RedirectPolicy, SameHostOrUpToHttpsOnly) {
+    struct Case {
+        const char* from;
+        const char* to;
+        bool follows;
+    };
+    const Case cases[] = {
+        {"http://h.example/a?x=1", "http://h.example/b", true},
+        {"http://H.Example:80/a", "http://h.example/b", true},     // case of the host, the usual port
+        {"https://h.example/a", "https://h.example:443/b", true},
+        {"http://h.example/a", "https://h.example/b", true},       // up to TLS on the same host
+        {"http://h.example:8080/a", "https://h.example:8443/b", true},
+        {"https://h.example/a", "http://h.example/b", false},      // down from TLS
+        {"http://h.example/a", "http://other.example/a", false},
+        {"http://h.example/a", "http://h.example.evil/a", false},
+        {"http://h.example/a", "http://h.example@evil.example/a", false},
+        {"http://127.0.0.1:8080/a", "http://localhost:8080/a", false},
+        {"http://h.example:8080/a", "http://h.example:8081/a", false},  // another service
+        {"http://h.example/a", "ftp://h.example/a", false},
+        {"http://h.example/a", "/relative", false},
+        {"mivo://h/a", "mivo://h/b", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+        EXPECT_EQ(kit::net::mayFollowRedirect(c.from, c.to), c.follows);
+    }
+}
+
+TEST_F(HttpClientTest, RedirectsOnTheSameHostAreFollowed) {
+    const std::string base = service.baseAddress();
+    service.on({.path = "/new"}).replyRaw("moved here", "text/plain");
+    struct Case {
+        const char* name;
+        int status;
+        std::string location;
+    };
+    const Case cases[] = {
+        {"301 relative", 301, "/new"},
+        {"302 absolute", 302, base + "/new"},
+        {"307", 307, "/new"},
+        {"308", 308, base + "/new?y=2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.clear();
+        redirect("/old", c.location, c.status);
+        const auto outcome = get(base + "/old", {{"do", "x"}});
+        ASSERT_EQ(outcome.successes, 1);
+        EXPECT_EQ(outcome.response.status, 200);
+        EXPECT_EQ(outcome.response.body, "moved here");
+        const auto requests = service.requests();
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[1].path, "/new");
+        EXPECT_EQ(requests[1].rawQuery, c.location.ends_with("y=2") ? "y=2" : "");
+    }
+}
+
+TEST_F(HttpClientTest, ARedirectedPostIsSentAgainExceptAfterSeeOther) {
+    const std::string base = service.baseAddress();
+    service.on({.path = "/new"}).replyRaw("done", "text/plain");
+    for (const int status : {301, 307, 303}) {
+        SCOPED_TRACE(status);
+        service.clear();
+        redirect("/old", "/new", status);
+        const auto outcome =
+            exchange([&](HttpClient& c, auto ok, auto fail) { c.POST(base + "/old", {{"mobile", "138"}}, ok, fail); });
+        ASSERT_EQ(outcome.successes, 1);
+        const auto requests = service.requests();
+        ASSERT_EQ(requests.size(), 2u);
+        if (status == 303) {
+            EXPECT_EQ(requests[1].method, "GET");
+            EXPECT_EQ(requests[1].body, "");
+        } else {
+            EXPECT_EQ(requests[1].method, "POST");
+            EXPECT_EQ(requests[1].form, (Params{{"mobile", "138"}}));
+        }
+    }
+}
+
+TEST_F(HttpClientTest, FiveRedirectsAreFollowedASixthFails) {
+    const std::string base = service.baseAddress();
+    for (int i = 1; i <= 6; ++i) redirect("/r" + std::to_string(i), "/r" + std::to_string(i + 1) + "?token=secret");
+    service.on({.path = "/r7"}).replyRaw("end", "text/plain");
+
+    const auto fiveHops = get(base + "/r2", {{"pwd", "secret"}});
+    EXPECT_EQ(fiveHops.successes, 1);
+    EXPECT_EQ(service.requests().back().path, "/r7");
+
+    service.clear();
+    const auto sixHops = get(base + "/r1", {{"pwd", "secret"}});
+    ASSERT_EQ(sixHops.failures, 1);
+    EXPECT_EQ(sixHops.error.status, 301);
+    EXPECT_EQ(sixHops.error.description, "more than 5 redirects for " + base + "/r6");
+    EXPECT_EQ(service.requests().size(), 6u);  // /r7 never asked for
+}
+
+TEST_F(HttpClientTest, RedirectsElsewhereFailWithoutBeingFollowed) {
+    const std::string base = service.baseAddress();
+    support::LoopbackService other;
+    other.on({});
+    const std::string localhost = "http://localhost:" + std::to_string(service.port());
+    struct Case {
+        const char* name;
+        std::string location;
+        std::string refused;  // the address the failure names, without its query
+    };
+    const Case cases[] = {
+        {"another host", localhost + "/new?token=secret", localhost + "/new"},
+        {"another port", other.baseAddress() + "/new?token=secret", other.baseAddress() + "/new"},
+        {"another scheme", "ftp://127.0.0.1/new", "ftp://127.0.0.1/new"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.clear();
+        redirect("/old", c.location, 302);
+        const auto outcome = get(base + "/old", {{"pwd", "secret"}});
+        ASSERT_EQ(outcome.failures, 1);
+        EXPECT_EQ(outcome.error.status, 302);
+        EXPECT_EQ(outcome.error.description, "redirect to " + c.refused + " refused for " + base + "/old");
+        EXPECT_EQ(service.requests().size(), 1u);
+        EXPECT_TRUE(other.requests().empty());
+    }
+}
+
+TEST_F(HttpClientTest, ARedirectWithoutALocationOrToAFailureFailsWithoutTheQuery) {
+    const std::string base = service.baseAddress();
+    service.on({.path = "/nowhere"}).replyStatus(301);
+    redirect("/old", "/broken?token=secret");
+    service.on({.path = "/broken"}).replyStatus(500);
+
+    const auto noLocation = get(base + "/nowhere", {{"pwd", "secret"}});
+    ASSERT_EQ(noLocation.failures, 1);
+    EXPECT_EQ(noLocation.error.description, "HTTP 301 for " + base + "/nowhere");
+
+    const auto broken = get(base + "/old", {{"pwd", "secret"}});
+    ASSERT_EQ(broken.failures, 1);
+    EXPECT_EQ(broken.error.description, "HTTP 500 for " + base + "/broken");
+}
 
 }  // namespace
