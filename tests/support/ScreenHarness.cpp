@@ -32,7 +32,9 @@ void ScreenHarness::type(std::string_view handle, std::string_view text) {
 }
 
 void ScreenHarness::answerAlert(std::string_view button, std::string_view text) {
-    command("alert " + kit::sim::quote(button) + (text.empty() ? "" : " " + kit::sim::quote(text)));
+    std::string line = "alert " + kit::sim::quote(button);
+    if (!text.empty()) line.append(" ").append(kit::sim::quote(text));
+    command(line);
 }
 
 void ScreenHarness::settle() { kit::sim::Driver::settle(); }

@@ -49,7 +49,7 @@ class TableViewTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        for (int i = 0; i < 30; ++i) data->rows[0].push_back("a" + std::to_string(i));
+        for (int i = 0; i < 30; ++i) data->rows[0].push_back(std::string("a").append(std::to_string(i)));
         data->rows[1] = {"b0", "b1"};
         table->registerCell("cell", [this] { return std::make_shared<CountingCell>(made); });
         table->setDataSource(data);
