@@ -268,7 +268,9 @@ std::optional<PlistScalar> scalarOf(plist_t node) {
     case PLIST_STRING: {
         std::uint64_t length = 0;
         const char* p = plist_get_string_ptr(node, &length);
-        return PlistScalar(p ? std::string(p, static_cast<std::size_t>(length)) : std::string());
+        // A text read ends at an embedded NUL character, as a text written does (a UTF-16 string may
+        // hold U+0000).
+        return PlistScalar(p ? std::string(p, ::strnlen(p, static_cast<std::size_t>(length))) : std::string());
     }
     case PLIST_DATA: {
         std::uint64_t length = 0;

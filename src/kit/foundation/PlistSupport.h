@@ -54,7 +54,8 @@ plist_t dictionaryItem(plist_t dict, const std::string& key);
 // A new node for a value (owned by the caller until it is put into a container). A text ends at an
 // embedded NUL character, and each byte of it that is not well-formed UTF-8 becomes U+FFFD.
 plist_t newNode(const PlistScalar& value);
-// The value of a boolean, integer, real, string or data node; nullopt for other kinds.
+// The value of a boolean, integer, real, string or data node (a string ends at an embedded NUL
+// character); nullopt for other kinds.
 std::optional<PlistScalar> scalarOf(plist_t node);
 
 }  // namespace kit::detail

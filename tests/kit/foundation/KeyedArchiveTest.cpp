@@ -266,6 +266,24 @@ TEST(KeyedArchiveTest, TextsThatAreNotUnicodeMakeAListDamaged) {
     }
 }
 
+TEST(KeyedArchiveTest, ATextReadEndsAtANulCharacterAsAWrittenOneDoes) {
+    // { "$archiver": "kit.KeyedArchiver", "$top": { "s": "ab" U+0000 "c" as UTF-16 } }
+    const std::string archiver = "kit.KeyedArchiver";
+    Bytes archiverText = {0x5F, 0x10, static_cast<std::uint8_t>(archiver.size())};
+    archiverText.insert(archiverText.end(), archiver.begin(), archiver.end());
+    const Bytes list = handMadeBinaryPlist({{0xD2, 0x01, 0x02, 0x03, 0x04},
+                                            {0x59, '$', 'a', 'r', 'c', 'h', 'i', 'v', 'e', 'r'},
+                                            {0x54, '$', 't', 'o', 'p'},
+                                            archiverText,
+                                            {0xD1, 0x05, 0x06},
+                                            {0x51, 's'},
+                                            {0x64, 0x00, 'a', 0x00, 'b', 0x00, 0x00, 0x00, 'c'}},
+                                           1);
+    const auto u = KeyedUnarchiver::open(list);
+    ASSERT_TRUE(u);
+    EXPECT_EQ(u->decodeString("s"), "ab");
+}
+
 TEST(KeyedArchiveTest, TextsThatAreNotUtf8AreArchivedWellFormed) {
     KeyedArchiver a;
     a.encodeString("stray", "ab\x8c" "cd");
