@@ -76,10 +76,9 @@ std::time_t wholeSeconds(TimePoint t) {
     return static_cast<std::time_t>(std::chrono::floor<std::chrono::seconds>(t.time_since_epoch()).count());
 }
 
-// The whole seconds the clock holds (it counts nanoseconds in 64 bits: from 1677 to 2262), less one
-// at each end so that a fraction of a second added to them still fits.
-constexpr std::time_t kEarliest = std::chrono::duration_cast<std::chrono::seconds>(Duration::min()).count() + 1;
-constexpr std::time_t kLatest = std::chrono::duration_cast<std::chrono::seconds>(Duration::max()).count() - 1;
+// The whole seconds the clock holds (it counts nanoseconds in 64 bits: from 1677 to 2262).
+constexpr std::time_t kEarliest = std::chrono::ceil<std::chrono::seconds>(Duration::min()).count();
+constexpr std::time_t kLatest = std::chrono::floor<std::chrono::seconds>(Duration::max()).count();
 
 // A moment beyond what the clock holds is the nearest one it holds.
 TimePoint fromTimeT(std::time_t t) {
@@ -214,7 +213,10 @@ std::optional<TimePoint> parseDate(const std::string& text, const std::string& p
     // clock cannot hold does not match.
     const std::time_t t = localSeconds(year, month, day, hour, minute, second);
     if (t < kEarliest || t > kLatest) return std::nullopt;
-    return fromTimeT(t) + std::chrono::duration_cast<Duration>(std::chrono::nanoseconds(nanos));
+    const TimePoint whole = fromTimeT(t);
+    const auto fraction = std::chrono::duration_cast<Duration>(std::chrono::nanoseconds(nanos));
+    if (t > 0 && TimePoint::max() - whole < fraction) return std::nullopt;  // past the last second's end
+    return whole + fraction;
 }
 
 TimePoint localDateTime(int year, int month, int day, int hour, int minute, int second) {

@@ -139,6 +139,9 @@ TEST_F(DateFormatTest, ParseTable) {
         // The clock counts nanoseconds in 64 bits: later or earlier moments do not match.
         {"2262-04-10 23:59:59", "yyyy-MM-dd HH:mm:ss", utc(2262, 4, 10, 23, 59, 59)},
         {"1677-09-22", "yyyy-MM-dd", utc(1677, 9, 22)},
+        {"2262-04-11 23:47:16", "yyyy-MM-dd HH:mm:ss", utc(2262, 4, 11, 23, 47, 16)},  // the last second
+        {"2262-04-11 23:47:16.9", "yyyy-MM-dd HH:mm:ss.S", std::nullopt},
+        {"2262-04-11 23:47:17", "yyyy-MM-dd HH:mm:ss", std::nullopt},
         {"2262-04-12", "yyyy-MM-dd", std::nullopt},
         {"4048-05-06 07:08:09", "yyyy-MM-dd HH:mm:ss", std::nullopt},
         {"9999-12-31", "yyyy-MM-dd", std::nullopt},
