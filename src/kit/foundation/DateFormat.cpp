@@ -2,6 +2,7 @@
 
 #include "kit/foundation/RunLoop.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -75,7 +76,14 @@ std::time_t wholeSeconds(TimePoint t) {
     return static_cast<std::time_t>(std::chrono::floor<std::chrono::seconds>(t.time_since_epoch()).count());
 }
 
-TimePoint fromTimeT(std::time_t t) { return TimePoint{} + std::chrono::seconds(t); }
+// The whole seconds the clock holds (it counts nanoseconds in 64 bits: from 1677 to 2262).
+constexpr std::time_t kEarliest = std::chrono::ceil<std::chrono::seconds>(Duration::min()).count();
+constexpr std::time_t kLatest = std::chrono::floor<std::chrono::seconds>(Duration::max()).count();
+
+// A moment beyond what the clock holds is the nearest one it holds.
+TimePoint fromTimeT(std::time_t t) {
+    return TimePoint{} + std::chrono::seconds(std::clamp(t, kEarliest, kLatest));
+}
 
 bool localTime(std::time_t t, std::tm& out) {
     ::tzset();  // so that a TZ set since the last call counts
@@ -94,6 +102,20 @@ std::time_t addDays(std::time_t t, long days) {
     std::tm tm{};
     if (!localTime(t, tm)) return t + days * 86400;
     tm.tm_mday += static_cast<int>(days);
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+}
+
+// The seconds since 1970 of a local date-time; fields out of their range carry over.
+std::time_t localSeconds(int year, int month, int day, int hour, int minute, int second) {
+    ::tzset();
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
     tm.tm_isdst = -1;
     return std::mktime(&tm);
 }
@@ -187,22 +209,18 @@ std::optional<TimePoint> parseDate(const std::string& text, const std::string& p
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) ||
         hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
-    // The fields are checked above, so the conversion cannot fail (a time_t of 64 bits).
-    return localDateTime(year, month, day, hour, minute, second) +
-           std::chrono::duration_cast<Duration>(std::chrono::nanoseconds(nanos));
+    // The fields are checked above, so the conversion cannot fail (a time_t of 64 bits); what the
+    // clock cannot hold does not match.
+    const std::time_t t = localSeconds(year, month, day, hour, minute, second);
+    if (t < kEarliest || t > kLatest) return std::nullopt;
+    const TimePoint whole = fromTimeT(t);
+    const auto fraction = std::chrono::duration_cast<Duration>(std::chrono::nanoseconds(nanos));
+    if (t > 0 && TimePoint::max() - whole < fraction) return std::nullopt;  // past the last second's end
+    return whole + fraction;
 }
 
 TimePoint localDateTime(int year, int month, int day, int hour, int minute, int second) {
-    ::tzset();
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
-    return fromTimeT(std::mktime(&tm));
+    return fromTimeT(localSeconds(year, month, day, hour, minute, second));
 }
 
 std::string formatNow(const std::string& pattern) { return formatDate(RunLoop::main().now(), pattern); }

@@ -23,12 +23,14 @@ namespace kit {
 std::string formatDate(TimePoint t, const std::string& pattern);
 // Parses a local date-time in such a pattern; nullopt when it does not match. The whole text must
 // match; numeric fields accept their digits with or without padding ("2024-1-5" for
-// "yyyy-MM-dd"); out-of-range fields (month 13, 31 February, 24:00) do not match. Missing fields
-// default to 1970-01-01 00:00:00.
+// "yyyy-MM-dd"); out-of-range fields (month 13, 31 February, 24:00) do not match, nor does a moment
+// the clock cannot hold (it counts nanoseconds: from September 1677 to April 2262). Missing
+// fields default to 1970-01-01 00:00:00.
 std::optional<TimePoint> parseDate(const std::string& text, const std::string& pattern);
 // The moment of a local date and time, e.g. localDateTime(2024, 5, 20, 23, 59). Fields out of their
 // range carry over (day 32 is the next month's first); a wall-clock time that a daylight-saving
-// change skips is moved on by the gap, as the platform does.
+// change skips is moved on by the gap, as the platform does. A moment beyond what the clock holds
+// is the nearest one it holds.
 TimePoint localDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 // formatDate(RunLoop::main().now(), pattern).
 std::string formatNow(const std::string& pattern);

@@ -23,7 +23,8 @@ class KeyedArchiver {
 public:
     void encodeInt32(const std::string& key, std::int32_t value);
     void encodeDouble(const std::string& key, double value);
-    // An absent text: don't call. A property-list string ends at an embedded NUL character.
+    // An absent text: don't call. A property-list string ends at an embedded NUL character; a byte
+    // that is not well-formed UTF-8 is kept as U+FFFD.
     void encodeString(const std::string& key, const std::string& value);
     void encodeData(const std::string& key, const Bytes& value);
     // The encoded archive.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,95 @@ std::uint64_t bigEndian(const std::uint8_t* p, unsigned width) {
 }
 
 constexpr char kBinaryMagic[] = "bplist00";
+
+// The length of the well-formed UTF-8 sequence at text[i], or 0 when there is none (a stray or
+// missing continuation byte, an overlong form, a surrogate, beyond U+10FFFF).
+std::size_t utf8SequenceAt(const std::uint8_t* text, std::size_t size, std::size_t i) {
+    const std::uint8_t c = text[i];
+    if (c < 0x80) return 1;
+    std::size_t length = 0;
+    std::uint8_t low = 0x80, high = 0xBF;  // the range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        if (c == 0xE0) low = 0xA0;
+        if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        if (c == 0xF0) low = 0x90;
+        if (c == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (size - i < length || text[i + 1] < low || text[i + 1] > high) return 0;
+    for (std::size_t k = 2; k < length; ++k)
+        if ((text[i + k] & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+bool isUtf8(const std::uint8_t* text, std::size_t size) {
+    for (std::size_t i = 0; i < size;) {
+        const std::size_t length = utf8SequenceAt(text, size, i);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
+// Big-endian UTF-16 whose surrogates come in pairs.
+bool isUtf16(const std::uint8_t* text, std::uint64_t units) {
+    for (std::uint64_t k = 0; k < units; ++k) {
+        const unsigned unit = static_cast<unsigned>(text[2 * k] << 8 | text[2 * k + 1]);
+        if (unit >= 0xDC00 && unit <= 0xDFFF) return false;
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (++k == units) return false;
+            const unsigned next = static_cast<unsigned>(text[2 * k] << 8 | text[2 * k + 1]);
+            if (next < 0xDC00 || next > 0xDFFF) return false;
+        }
+    }
+    return true;
+}
+
+// Whether the <array> and <dict> elements of an XML property list nest at most `maxDepth` deep.
+// Counted on the raw text (a tag inside a comment counts too), which errs on the safe side.
+bool xmlNestingWithin(const Bytes& xml, int maxDepth) {
+    const std::string_view text(reinterpret_cast<const char*>(xml.data()), xml.size());
+    int depth = 0;
+    for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        const std::string_view tag = text.substr(at + 1);
+        const bool closing = tag.starts_with('/');
+        const std::string_view name = tag.substr(closing ? 1 : 0);
+        if (!name.starts_with("array") && !name.starts_with("dict")) continue;
+        const auto end = text.find('>', at);
+        if (end == std::string_view::npos) break;
+        if (closing) {
+            --depth;
+        } else if (text[end - 1] != '/' && ++depth > maxDepth) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A text as libplist can write it: its writer makes an unreadable file of a string that is not
+// UTF-8, so each ill-formed byte becomes U+FFFD.
+std::string wellFormedUtf8(const std::string& text) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = utf8SequenceAt(bytes, text.size(), i);
+        if (length == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            out.append(text, i, length);
+            i += length;
+        }
+    }
+    return out;
+}
 
 bool startsWithBinaryMagic(const Bytes& bytes) {
     return bytes.size() >= 8 && std::memcmp(bytes.data(), kBinaryMagic, 8) == 0;
@@ -53,7 +143,9 @@ bool binaryPlistLooksSafe(const std::uint8_t* d, std::size_t n, int maxDepth) {
         if (offset < 8 || offset >= table) return false;
         const std::uint8_t marker = d[offset];
         const unsigned kind = marker >> 4;
-        if (kind != 0xA && kind != 0xC && kind != 0xD) continue;  // not a container
+        const bool container = kind == 0xA || kind == 0xC || kind == 0xD;
+        const bool text = kind == 0x5 || kind == 0x6;  // ASCII or UTF-16
+        if (!container && !text) continue;
         std::uint64_t items = marker & 0x0F;
         std::uint64_t pos = offset + 1;
         if (items == 0x0F) {  // the count follows as an integer object
@@ -66,6 +158,19 @@ bool binaryPlistLooksSafe(const std::uint8_t* d, std::size_t n, int maxDepth) {
             pos += 1 + width;
         }
         if (items > n) return false;
+        if (text) {
+            // libplist hands out the bytes of an ASCII string as they are, and writes a string
+            // that is not UTF-8 into a file it cannot read: such a text makes the file damaged.
+            const std::uint64_t bytes = kind == 0x6 ? items * 2 : items;
+            if (bytes > table - pos) return false;
+            if (kind == 0x5) {
+                for (std::uint64_t k = 0; k < bytes; ++k)
+                    if (d[pos + k] >= 0x80) return false;
+            } else if (!isUtf16(d + pos, items)) {
+                return false;
+            }
+            continue;
+        }
         const std::uint64_t refs = kind == 0xD ? items * 2 : items;
         if (refs > (table - pos) / refSize) return false;
         if (refs > budget) return false;
@@ -93,9 +198,15 @@ PlistPtr parsePlist(const Bytes& bytes) {
     while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n')) ++i;
     if (i >= bytes.size() || bytes[i] != '<') return nullptr;
     if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) return nullptr;
+    // libplist keeps the bytes of the XML texts as they are (see binaryPlistLooksSafe), and frees
+    // and writes a tree recursively (deep nesting overflows the stack).
+    if (!isUtf8(bytes.data(), bytes.size()) || !xmlNestingWithin(bytes, 32)) return nullptr;
     plist_t root = nullptr;
     plist_from_xml(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()), &root);
-    return PlistPtr(root);
+    PlistPtr tree(root);
+    // What is read is what can be written again.
+    if (tree && toBinaryPlist(tree.get()).empty()) return nullptr;
+    return tree;
 }
 
 Bytes toBinaryPlist(plist_t node) {
@@ -107,6 +218,8 @@ Bytes toBinaryPlist(plist_t node) {
         out.assign(reinterpret_cast<const std::uint8_t*>(buffer), reinterpret_cast<const std::uint8_t*>(buffer) + length);
         plist_to_bin_free(buffer);
     }
+    // Never hand out a file that would not be read back: a store written so would be lost whole.
+    if (!out.empty() && !parseBinaryPlist(out)) out.clear();
     return out;
 }
 
@@ -123,7 +236,7 @@ plist_t newNode(const PlistScalar& value) {
         plist_t operator()(std::int64_t i) const { return plist_new_uint(static_cast<std::uint64_t>(i)); }
         plist_t operator()(double r) const { return plist_new_real(r); }
         // A property-list string is a C string: an embedded NUL ends it.
-        plist_t operator()(const std::string& s) const { return plist_new_string(s.c_str()); }
+        plist_t operator()(const std::string& s) const { return plist_new_string(wellFormedUtf8(s.c_str()).c_str()); }
         plist_t operator()(const Bytes& b) const {
             static const char empty = 0;
             return plist_new_data(b.empty() ? &empty : reinterpret_cast<const char*>(b.data()), b.size());
@@ -155,7 +268,9 @@ std::optional<PlistScalar> scalarOf(plist_t node) {
     case PLIST_STRING: {
         std::uint64_t length = 0;
         const char* p = plist_get_string_ptr(node, &length);
-        return PlistScalar(p ? std::string(p, static_cast<std::size_t>(length)) : std::string());
+        // A text read ends at an embedded NUL character, as a text written does (a UTF-16 string may
+        // hold U+0000).
+        return PlistScalar(p ? std::string(p, ::strnlen(p, static_cast<std::size_t>(length))) : std::string());
     }
     case PLIST_DATA: {
         std::uint64_t length = 0;

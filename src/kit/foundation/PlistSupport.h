@@ -8,6 +8,10 @@
 // also recurses without a depth limit. So stored bytes are checked by binaryPlistLooksSafe() first,
 // and dictionaries read from bytes are only ever searched by key (plist_dict_get_item), never
 // listed.
+//
+// Its writer turns a string that is not UTF-8 into a file it cannot read back (the whole store would
+// be lost at the next start). So a list holding such a text is refused as damaged, texts written are
+// made well-formed first, and toBinaryPlist() hands out only bytes that read back.
 #include "kit/foundation/Bytes.h"
 
 #include <plist/plist.h>
@@ -32,24 +36,27 @@ using PlistPtr = std::unique_ptr<void, PlistFree>;
 using PlistScalar = std::variant<bool, std::int64_t, double, std::string, Bytes>;
 
 // A structural check of a binary property list ("bplist00") before libplist parses it: the trailer,
-// offset table and container references are in bounds, and containers nest at most `maxDepth`
-// deep (which also rules out reference cycles).
+// offset table and container references are in bounds, containers nest at most `maxDepth` deep
+// (which also rules out reference cycles), and the texts are ASCII or well-formed UTF-16.
 bool binaryPlistLooksSafe(const std::uint8_t* data, std::size_t size, int maxDepth = 32);
 
 // A binary property list; null when the bytes are not one (or fail the check above).
 PlistPtr parseBinaryPlist(const Bytes& bytes);
-// A binary or XML property list; null when the bytes are neither.
+// A binary or XML property list; null when the bytes are neither (an XML one must be UTF-8, nest
+// its containers at most 32 deep and be writable again).
 PlistPtr parsePlist(const Bytes& bytes);
-// The binary form of a tree.
+// The binary form of a tree; empty when libplist cannot write it so that it reads back.
 Bytes toBinaryPlist(plist_t node);
 
 bool isDictionary(plist_t node);
 // The member `key` of a dictionary (borrowed: owned by the dictionary), or null.
 plist_t dictionaryItem(plist_t dict, const std::string& key);
 
-// A new node for a value (owned by the caller until it is put into a container).
+// A new node for a value (owned by the caller until it is put into a container). A text ends at an
+// embedded NUL character, and each byte of it that is not well-formed UTF-8 becomes U+FFFD.
 plist_t newNode(const PlistScalar& value);
-// The value of a boolean, integer, real, string or data node; nullopt for other kinds.
+// The value of a boolean, integer, real, string or data node (a string ends at an embedded NUL
+// character); nullopt for other kinds.
 std::optional<PlistScalar> scalarOf(plist_t node);
 
 }  // namespace kit::detail

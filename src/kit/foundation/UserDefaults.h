@@ -33,7 +33,8 @@ public:
     void setBool(const std::string& key, bool value);
     void setInteger(const std::string& key, std::int64_t value);
     void setDouble(const std::string& key, double value);
-    // A property-list string ends at an embedded NUL character.
+    // A property-list string ends at an embedded NUL character; a byte that is not well-formed
+    // UTF-8 is kept as U+FFFD.
     void setString(const std::string& key, const std::string& value);
     void setData(const std::string& key, const Bytes& value);
     void removeObjectForKey(const std::string& key);

@@ -83,6 +83,14 @@ TEST_F(DateFormatTest, TimesBefore1970) {
     EXPECT_EQ(parseDate("1969-12-31 23:59:59", "yyyy-MM-dd HH:mm:ss"), TimePoint{} - 1s);
 }
 
+TEST_F(DateFormatTest, MomentsBeyondTheClockStayAtItsEnds) {
+    ScopedTimeZone zone("UTC");
+    EXPECT_GT(localDateTime(9999, 12, 31), utc(2262, 4, 10));
+    EXPECT_EQ(formatDate(localDateTime(9999, 12, 31), "yyyy"), "2262");
+    EXPECT_LT(localDateTime(1, 1, 1), utc(1677, 9, 22));
+    EXPECT_EQ(formatDate(localDateTime(1, 1, 1), "yyyy"), "1677");
+}
+
 TEST_F(DateFormatTest, ParsesWhatItFormats) {
     ScopedTimeZone zone(shanghaiZone());
     const TimePoint t = utc(2024, 2, 29, 16, 30, 5);  // 2024-03-01 00:30:05 in Shanghai
@@ -128,6 +136,17 @@ TEST_F(DateFormatTest, ParseTable) {
         {"-2024-03-05", "yyyy-MM-dd", std::nullopt},
         {"2024-03-05", "yyyy-MM-dd HH:mm:ss", std::nullopt},
         {"", "", utc(1970, 1, 1)},
+        // The clock counts nanoseconds in 64 bits: later or earlier moments do not match.
+        {"2262-04-10 23:59:59", "yyyy-MM-dd HH:mm:ss", utc(2262, 4, 10, 23, 59, 59)},
+        {"1677-09-22", "yyyy-MM-dd", utc(1677, 9, 22)},
+        {"2262-04-11 23:47:16", "yyyy-MM-dd HH:mm:ss", utc(2262, 4, 11, 23, 47, 16)},  // the last second
+        {"2262-04-11 23:47:16.9", "yyyy-MM-dd HH:mm:ss.S", std::nullopt},
+        {"2262-04-11 23:47:17", "yyyy-MM-dd HH:mm:ss", std::nullopt},
+        {"2262-04-12", "yyyy-MM-dd", std::nullopt},
+        {"4048-05-06 07:08:09", "yyyy-MM-dd HH:mm:ss", std::nullopt},
+        {"9999-12-31", "yyyy-MM-dd", std::nullopt},
+        {"1677-09-20", "yyyy-MM-dd", std::nullopt},
+        {"0001-01-01", "yyyy-MM-dd", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(parseDate(c.text, c.pattern), c.expected) << c.text << " / " << c.pattern;
 }

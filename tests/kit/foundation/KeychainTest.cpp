@@ -1,5 +1,6 @@
 #include "FoundationFixture.h"
 
+#include "kit/foundation/Files.h"
 #include "kit/foundation/Keychain.h"
 #include "kit/foundation/Log.h"
 
@@ -82,6 +83,20 @@ TEST_F(KeychainTest, DamagedFileIsReplacedOnTheNextSet) {
     ASSERT_TRUE(Keychain::set("WXSaveToken", "t"));
     EXPECT_EQ(Keychain::get("WXSaveToken"), "t");
     EXPECT_EQ(fileMode(), 0600u);
+}
+
+TEST_F(KeychainTest, AFileWithAKeyThatIsNotUtf8IsReplacedOnTheNextSet) {
+    // { "\xEEk": <data "t"> } as a binary property list: libplist reads it, but would write it back
+    // into a file it cannot read.
+    const Bytes file = {'b', 'p', 'l', 'i', 's', 't', '0', '0',
+                        0xD1, 0x01, 0x02, 0x52, 0xEE, 'k', 0x41, 't',  // the objects
+                        0x08, 0x0B, 0x0E,                              // their offsets
+                        0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16};
+    ASSERT_TRUE(writeFileAtomically(Keychain::file(), file));
+    LogCapture log;
+    EXPECT_EQ(Keychain::get("WXSaveToken"), std::nullopt);
+    ASSERT_TRUE(Keychain::set("WXSaveToken", "t"));
+    EXPECT_EQ(Keychain::get("WXSaveToken"), "t");
 }
 
 TEST_F(KeychainTest, ValuesNeverReachTheLog) {

@@ -241,6 +241,63 @@ TEST(KeyedArchiveTest, ArchiveWithManyEntriesPassesTheCheck) {
     EXPECT_EQ(u->decodeString("key299"), std::string(299, 'v'));
 }
 
+// libplist writes a text that is not Unicode into a list it cannot read back: such texts make a list
+// damaged, and the texts written are made well-formed.
+TEST(KeyedArchiveTest, TextsThatAreNotUnicodeMakeAListDamaged) {
+    // A dictionary of one key and one value, each an ASCII (0x5_) or a UTF-16 (0x6_) string.
+    struct Case {
+        const char* what;
+        Bytes key, value;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"ASCII texts", {0x51, 'k'}, {0x52, 'o', 'k'}, true},
+        {"a UTF-16 pair", {0x51, 'k'}, {0x62, 0xD8, 0x3D, 0xDE, 0x00}, true},
+        {"a byte above 0x7F in an ASCII value", {0x51, 'k'}, {0x53, 0x8C, 'E', 'S'}, false},
+        {"a byte above 0x7F in an ASCII key", {0x52, 0xEE, 'k'}, {0x51, 'v'}, false},
+        {"a lone high surrogate", {0x51, 'k'}, {0x61, 0xD8, 0x3D}, false},
+        {"a lone low surrogate", {0x51, 'k'}, {0x62, 0xDE, 0x00, 0x00, 'a'}, false},
+        {"a text running past the offsets", {0x51, 'k'}, {0x5F, 0x10, 0x7F, 'a'}, false},
+    };
+    for (const auto& c : cases) {
+        const Bytes list = handMadeBinaryPlist({{0xD1, 0x01, 0x02}, c.key, c.value}, 1);
+        EXPECT_EQ(detail::binaryPlistLooksSafe(list.data(), list.size()), c.safe) << c.what;
+        EXPECT_EQ(detail::parsePlist(list) != nullptr, c.safe) << c.what;
+    }
+}
+
+TEST(KeyedArchiveTest, ATextReadEndsAtANulCharacterAsAWrittenOneDoes) {
+    // { "$archiver": "kit.KeyedArchiver", "$top": { "s": "ab" U+0000 "c" as UTF-16 } }
+    const std::string archiver = "kit.KeyedArchiver";
+    Bytes archiverText = {0x5F, 0x10, static_cast<std::uint8_t>(archiver.size())};
+    archiverText.insert(archiverText.end(), archiver.begin(), archiver.end());
+    const Bytes list = handMadeBinaryPlist({{0xD2, 0x01, 0x02, 0x03, 0x04},
+                                            {0x59, '$', 'a', 'r', 'c', 'h', 'i', 'v', 'e', 'r'},
+                                            {0x54, '$', 't', 'o', 'p'},
+                                            archiverText,
+                                            {0xD1, 0x05, 0x06},
+                                            {0x51, 's'},
+                                            {0x64, 0x00, 'a', 0x00, 'b', 0x00, 0x00, 0x00, 'c'}},
+                                           1);
+    const auto u = KeyedUnarchiver::open(list);
+    ASSERT_TRUE(u);
+    EXPECT_EQ(u->decodeString("s"), "ab");
+}
+
+TEST(KeyedArchiveTest, TextsThatAreNotUtf8AreArchivedWellFormed) {
+    KeyedArchiver a;
+    a.encodeString("stray", "ab\x8c" "cd");
+    a.encodeString("cut", "ab\xe6\x94");
+    a.encodeString("fine", "果树");
+    a.encodeInt32("n", 3);
+    const auto u = KeyedUnarchiver::open(a.finish());
+    ASSERT_TRUE(u);
+    EXPECT_EQ(u->decodeString("stray"), "ab\xEF\xBF\xBD" "cd");
+    EXPECT_EQ(u->decodeString("cut"), "ab\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(u->decodeString("fine"), "果树");
+    EXPECT_EQ(u->decodeInt32("n"), 3);
+}
+
 class KeyedArchiveInDefaultsTest : public FoundationTest {};
 
 TEST_F(KeyedArchiveInDefaultsTest, ArchiveStoredInUserDefaultsSurvivesARestart) {

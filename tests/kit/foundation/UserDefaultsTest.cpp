@@ -195,6 +195,35 @@ TEST_F(UserDefaultsTest, ReadsAnXmlPropertyList) {
     EXPECT_EQ(defaults().stringForKey("s"), "hello");
 }
 
+TEST_F(UserDefaultsTest, ATextThatIsNotUtf8DoesNotCostTheFile) {
+    defaults().setString("stray", "\x8c" "ES");
+    defaults().setInteger("n", 3);
+    ASSERT_TRUE(defaults().synchronize());
+    defaults().reload();
+    EXPECT_EQ(defaults().integerForKey("n"), 3);
+    EXPECT_EQ(defaults().stringForKey("stray"), "\xEF\xBF\xBD" "ES");
+}
+
+TEST_F(UserDefaultsTest, DamagedXmlFilesGiveAnEmptyStoreThatCanBeWrittenAgain) {
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>s</key>";
+    std::string deep = head;
+    for (int i = 0; i < 100000; ++i) deep += "<array>";
+    for (int i = 0; i < 100000; ++i) deep += "</array>";
+    const std::string cases[] = {
+        head + "<string>\x8c" "ES</string></dict></plist>\n",  // not UTF-8
+        deep + "</dict></plist>\n",                           // nested too deep to free safely
+    };
+    for (const auto& xml : cases) {
+        ASSERT_TRUE(writeFileAtomically(defaults().file(), Bytes(xml.begin(), xml.end())));
+        defaults().reload();
+        EXPECT_FALSE(defaults().hasKey("s"));
+        defaults().setInteger("n", 3);
+        ASSERT_TRUE(defaults().synchronize());
+        defaults().reload();
+        EXPECT_EQ(defaults().integerForKey("n"), 3) << xml.substr(0, 120);
+    }
+}
+
 TEST_F(UserDefaultsTest, SynchronizeReportsAFailedWrite) {
     LogCapture log;
     defaults().setString("k", "v");
