@@ -6,7 +6,7 @@
 #include "farm/Countdown.h"
 #include "farm/OrchardListCells.h"
 #include "farm/OrchardListModels.h"
-#include "farm/PagedList.h"
+#include "common/PagedList.h"
 #include "farm/UsertillageorderModel.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "common/AddressModel.h"
 #include "common/DeductcreditOrder.h"
 #include "common/DispatchlistModel.h"
-#include "farm/Cents.h"
+#include "common/Cents.h"
 
 namespace {
 

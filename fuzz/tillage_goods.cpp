@@ -3,7 +3,7 @@
 // block with its stepper, the header, the detail images and the order confirmation's goods row.
 #include "FuzzSupport.h"
 #include "FuzzViews.h"
-#include "farm/Cents.h"
+#include "common/Cents.h"
 #include "farm/ProductDetailView.h"
 #include "farm/TillageDetailViewController.h"
 #include "farm/TillageDetailViews.h"
