@@ -90,6 +90,8 @@ public:
     int levelOf(const kit::ui::TableView& table) const;
     // Place entries from an array of {"name", "sub"} dictionaries.
     static std::vector<AddressEntry> addressDictToDataSouce(const kit::PropertyList& places);
+    // District entries from an array of names.
+    static std::vector<AddressEntry> districtsOf(const kit::PropertyList& names);
 
     // --- table callbacks ---
     int numberOfRowsInSection(kit::ui::TableView& table, int section) override;
@@ -120,9 +122,6 @@ private:
     const AddressEntry* entryAt(int level, int row);
     // The chosen row of a level's table, if any.
     std::optional<int> chosenRow(std::size_t level) const;
-    // District entries from an array of names.
-    static std::vector<AddressEntry> districtsOf(const kit::PropertyList& names);
-
     std::optional<std::vector<AddressEntry>> provinces_;
     bool level1Districts_ = false;  // level 1 lists the districts of a single-city province
     std::string singleCity_;        // and this is that province's one city
