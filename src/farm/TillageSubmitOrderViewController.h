@@ -11,7 +11,14 @@ public:
 
     void viewDidLoad() override;
 
+    // The Alipay start: asks the service for the order's Alipay page (no deduction) and opens it
+    // on the web payment page, which sends no polls then. No control of the page is wired to it.
+    void alipayWithBtn();
+
 protected:
     std::string payQuestion() const override { return "是否支付"; }
     void paymentSucceeded(const kit::Json& answer) override;
+
+private:
+    void alipayAnswered(const kit::Json& answer);
 };

@@ -32,7 +32,7 @@ void AlipayOrderViewController::clickBtn() {
         });
     } else if (come == "order") {
         NetworkTool::payWeChatWithOrderid(orderid, [](const kit::Json& answer) {
-            kit::log("支付状态：" + kit::textOf(kit::member(answer, "status")));
+            kit::log("支付状态：" + NetworkTool::loggableText(answer));
         });
     }
 }

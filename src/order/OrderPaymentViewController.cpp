@@ -32,11 +32,37 @@ constexpr Refusal kRefusals[] = {
     {110, "未知错误", false},
 };
 
+// Whether a byte may stand as it is in an address's query: letters, digits, the unreserved and
+// delimiting marks, and "%" (the token may already hold escapes).
+bool standsInAddress(unsigned char c) {
+    static constexpr std::string_view kMarks = "-._~!$&'()*+,;=:@/?%";
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           kMarks.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
 }  // namespace
+
+std::string weChatPageAddress(std::string_view serviceBaseAddress, std::string_view token) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string address(serviceBaseAddress);
+    address += "/wx/example/native.php?to=";
+    for (const char c : token) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (standsInAddress(byte)) {
+            address += c;
+        } else {
+            address += '%';
+            address += kHex[byte >> 4];
+            address += kHex[byte & 0x0F];
+        }
+    }
+    return address;
+}
 
 void OrderPaymentViewController::viewDidLoad() {
     view()->backgroundColor = kit::ui::Color::white();
     getdate();
+    orderRequested();
     getTableView();
 }
 
@@ -48,6 +74,7 @@ void OrderPaymentViewController::getdate() {
 
 void OrderPaymentViewController::orderArrived(const kit::Json& answer) {
     using kit::member;
+    orderAnswerArrived(answer);
     const auto& result = member(answer, "result");
     model = {};
     model.ordersn = kit::textOf(member(member(result, "order"), "ordersn"));
@@ -112,6 +139,7 @@ std::shared_ptr<TableViewCell> OrderPaymentViewController::cellForRowAtIndexPath
     cell->selectionStyle = kit::ui::TableViewCellSelectionStyle::None;
     auto& button = *cell->payBtn;
     button.removeTargets(kit::ui::ControlEvent::TouchUpInside);
+    button.enabled = buttonEnabled(row);
     switch (row) {
     case PayRow::PayNow:
         button.setTitle("立即支付");
@@ -143,15 +171,26 @@ void OrderPaymentViewController::cloudfruitWithBtn() {
 }
 
 void OrderPaymentViewController::pay() {
+    if (paying_) return;
+    paying_ = true;
+    updateButtons();
+    auto weak = kit::ui::weakFrom(this);
     NetworkTool::getPayOrderWithOpenid(
         openid, orderid,
-        [weak = kit::ui::weakFrom(this)](const kit::Json& answer) {
+        [weak](const kit::Json& answer) {
             if (auto self = weak.lock()) self->paymentAnswered(answer);
         },
-        failureAlert(*this));
+        failureAlert(*this, [weak] {
+            if (auto self = weak.lock()) {
+                self->paying_ = false;
+                self->updateButtons();
+            }
+        }));
 }
 
 void OrderPaymentViewController::paymentAnswered(const kit::Json& answer) {
+    paying_ = false;
+    updateButtons();
     status = kit::member(answer, "status");
     const int code = kit::intValue(status);
     auto weak = kit::ui::weakFrom(this);
@@ -183,17 +222,43 @@ void OrderPaymentViewController::returnToRoot() {
 }
 
 void OrderPaymentViewController::weichatBtn() {
-    NetworkTool::getWeChatWithOrderid(orderid, openid, [weak = kit::ui::weakFrom(this)](const kit::Json& answer) {
-        auto self = weak.lock();
-        if (!self) return;
-        const std::string token = kit::textOf(kit::member(kit::member(answer, "result"), "to"));
-        kit::log("微信支付页已取得");
-        auto page = std::make_shared<AlipayOrderViewController>();
-        page->url = Settings::current().ServiceBaseAddress + "/wx/example/native.php?to=" + token;
-        page->come = "order";
-        page->to = token;
-        page->openid = self->openid;
-        page->orderid = self->orderid;
-        if (auto nav = self->navigationController()) nav->pushViewController(page, true);
-    }, failureAlert(*this));
+    if (startingWeChat_) return;
+    startingWeChat_ = true;
+    updateButtons();
+    auto weak = kit::ui::weakFrom(this);
+    NetworkTool::getWeChatWithOrderid(
+        orderid, openid,
+        [weak](const kit::Json& answer) {
+            if (auto self = weak.lock()) self->weChatAnswered(answer);
+        },
+        failureAlert(*this, [weak] {
+            if (auto self = weak.lock()) {
+                self->startingWeChat_ = false;
+                self->updateButtons();
+            }
+        }));
+}
+
+void OrderPaymentViewController::weChatAnswered(const kit::Json& answer) {
+    startingWeChat_ = false;
+    updateButtons();
+    kit::log("微信支付：" + NetworkTool::loggableText(answer));
+    const std::string token = kit::textOf(kit::member(kit::member(answer, "result"), "to"));
+    auto page = std::make_shared<AlipayOrderViewController>();
+    page->url = weChatPageAddress(Settings::current().ServiceBaseAddress, token);
+    page->come = "order";
+    page->to = token;
+    page->openid = openid;
+    page->orderid = orderid;
+    if (auto nav = navigationController()) nav->pushViewController(page, true);
+}
+
+void OrderPaymentViewController::updateButtons() {
+    if (!myTV) return;
+    const auto rows = payRows();
+    for (const auto& path : myTV->indexPathsForVisibleRows()) {
+        if (path.section != 1 || path.row < 0 || static_cast<std::size_t>(path.row) >= rows.size()) continue;
+        if (auto cell = std::dynamic_pointer_cast<PayBtnCell>(myTV->cellForRowAtIndexPath(path)))
+            cell->payBtn->enabled = buttonEnabled(rows[static_cast<std::size_t>(path.row)]);
+    }
 }

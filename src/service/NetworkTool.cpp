@@ -131,10 +131,7 @@ void send(Op op, std::vector<Arg> args, NetworkTool::Callback callback, NetworkT
         }
         const nlohmann::json answer = std::move(read.value);
         if (callback) callback(answer);
-        if (logsAnswer) {
-            kit::log("+++++++++++++" +
-                     loggable(answer).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-        }
+        if (logsAnswer) kit::log("+++++++++++++" + NetworkTool::loggableText(answer));
     };
     auto onFailure = [failed = std::move(failed), bare = row.form == Form::MultipartT](const kit::net::HttpError& error) {
         kit::log(bare ? error.description : "请求失败：" + error.description);
@@ -506,4 +503,8 @@ void NetworkTool::confirmSubscribeWithOpenid(const std::string& openid, const st
 }
 void NetworkTool::getgqfhlogWithOpenid(const std::string& openid, int page, Callback callback, Failure failed) {
     send(Op::getgqfhlogWithOpenid, {openid, page}, std::move(callback), std::move(failed));
+}
+
+std::string NetworkTool::loggableText(const nlohmann::json& answer) {
+    return loggable(answer).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -196,4 +196,9 @@ public:
     static void confirmSubscribeWithOpenid(const std::string& openid, const std::string& money, Callback callback,
                                            Failure failed = {});
     static void getgqfhlogWithOpenid(const std::string& openid, int page, Callback callback, Failure failed = {});
+
+    // An answer as one debug-log line may hold it, in the form the client writes the answers it logs:
+    // JSON without the secret members (password, pwd, openid, token, sign, the payout accounts) at
+    // any depth, the nesting cut. For screens that log an answer themselves.
+    static std::string loggableText(const nlohmann::json& answer);
 };

@@ -19,6 +19,8 @@
 #include "farm/TillageViewController.h"
 #include "farm/UsertillageOrderViewController.h"
 #include "order/AlipayOrderViewController.h"
+#include "order/FruitPayViewController.h"
+#include "order/FruitSubmitOrderViewController.h"
 #include "store/FMDBsqlite.h"
 
 #include "kit/foundation/Json.h"
@@ -160,8 +162,10 @@ void answerWell(support::LoopbackService& service) {
                                      {"wechat", {{"success", 1}}},
                                      {"alipay", {{"success", 0}}}}}});
     service.on(kWeChat).reply({{"result", {{"to", "tok"}}}});
-    service.on(kPay).reply(
-        {{"status", 1}, {"result", {{"order", {{"id", "502"}, {"openid", "oid-road"}, {"price", "60.00"}}}}}});
+    service.on(kPay).reply({{"status", 1},
+                            {"result",
+                             {{"order", {{"id", "502"}, {"openid", "oid-road"}, {"price", "60.00"}}},
+                              {"address", {{"realname", "张三"}, {"mobile", "13800138000"}, {"address", "北京路1号"}}}}}});
     service.on(kSeed).handle([](const RecordedRequest& r) {
         if (r.has("act")) return json({{"msg", "1"}});
         const bool friends = r.field("par") == "tou";
@@ -343,13 +347,14 @@ std::vector<Road> makeRoads() {
                   return payment && !payment->model.ordersn.empty() && f.onScreen("微信支付");
               },
               true, {"payBtn"}},
-             {"wechat", [](RoadFixture& f) { f.tap("微信支付"); }, shows<AlipayOrderViewController>(), true},
+             {"wechat", [](RoadFixture& f) { f.tap("微信支付"); }, shows<AlipayOrderViewController>(), true,
+              {"微信支付"}},
              {"back_to_payment", [](RoadFixture& f) { f.command("back"); },
               showsWith<TillageSubmitOrderViewController>("云果支付")},
              {"pay", [](RoadFixture& f) {
                   f.tap("云果支付");
                   f.answerAlert("确定");
-              }, says("支付成功"), true},
+              }, says("支付成功"), true, {"云果支付"}},
              {"plant", [](RoadFixture& f) { f.tap("plantBtn"); }, shows<MyFruitTreeDetailViewController>(), true,
               {"plantBtn"}},
          },
@@ -361,6 +366,40 @@ std::vector<Road> makeRoads() {
           {"wechat", 4},
           {"pay", 6},
           {"plant", 7}}});
+
+    // --- the fruit payment page, pushed over a stand-in for the fruit order confirmation ---
+    roads.push_back(
+        {"fruit_payment",
+         [](RoadFixture& f) {
+             f.storeUser("oid-road");
+             auto confirmation = std::make_shared<kit::ui::ViewController>();
+             confirmation->title = "确认订单";
+             f.showPushed(confirmation);
+         },
+         {
+             {"open", [](RoadFixture& f) {
+                  auto payment = std::make_shared<FruitSubmitOrderViewController>();
+                  payment->orderid = "602";
+                  payment->openid = "oid-road";
+                  payment->deduct2 = "1";
+                  f.visibleScreen()->navigationController()->pushViewController(payment, true);
+                  f.settle();
+              },
+              [](RoadFixture& f) {
+                  auto payment = f.visibleAs<FruitSubmitOrderViewController>();
+                  return payment && !payment->model.ordersn.empty() && f.onScreen("微信支付");
+              }},
+             {"wechat", [](RoadFixture& f) { f.tap("微信支付"); }, shows<AlipayOrderViewController>(), true,
+              {"微信支付"}},
+             {"back_to_payment", [](RoadFixture& f) { f.command("back"); },
+              showsWith<FruitSubmitOrderViewController>("云果支付")},
+             {"pay", [](RoadFixture& f) {
+                  f.tap("云果支付");
+                  f.answerAlert("确定");
+              }, says("支付成功"), true, {"云果支付"}},
+             {"paid", [](RoadFixture&) {}, shows<FruitPayViewController>()},
+         },
+         {{"order_to_pay", 0, {}, true}, {"wechat", 1}, {"pay", 3}}});
 
     // --- the tree page and its care, from my trees; a friend's tree and its theft ---
     roads.push_back(

@@ -44,6 +44,30 @@ RecordedRequest record(const httplib::Request& req) {
     return r;
 }
 
+// Text for an HTML page: the five characters that mean something there written as references.
+std::string htmlText(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// The stand-in for the service's WeChat native-pay page: names the token it was opened with.
+Answer weChatPage(const RecordedRequest& request) {
+    return {200, "text/html; charset=utf-8",
+            "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>微信支付</title></head>\n"
+            "<body><h1>微信支付</h1><p>扫码支付订单</p><p id=\"to\">" + htmlText(request.field("to")) +
+                "</p></body></html>\n"};
+}
+
 }  // namespace
 
 std::string RecordedRequest::field(const std::string& key) const {
@@ -206,7 +230,9 @@ Answer LoopbackService::answer(const RecordedRequest& request) const {
         }
     }
     // Outside the lock: a handler may look at the recorded requests.
-    Answer given = handler ? handler(request) : Answer{404, "application/json", "{}"};
+    Answer given = handler                           ? handler(request)
+                   : request.path == kWeChatPagePath ? weChatPage(request)
+                                                     : Answer{404, "application/json", "{}"};
     return shape ? shape(request, std::move(given)) : given;
 }
 

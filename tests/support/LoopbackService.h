@@ -13,7 +13,10 @@
 // Matching: a request's route keys are read from its query and its body (form or multipart plain
 // fields). When several routes match, the most specific one (most criteria given) wins; among
 // equally specific ones, the one set last (so a test can override what its fixture set up).
-// A request no route matches is answered 404 with the body "{}" (so the client sees a failure).
+// A request no route matches is answered 404 with the body "{}" (so the client sees a failure),
+// except at kWeChatPagePath: there, unless a route says otherwise, a small HTML page stands for the
+// service's WeChat payment page and shows the token of its `to` parameter (in an element with the
+// id "to"), so the payment page's address can be tried.
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -29,6 +32,9 @@
 #include <vector>
 
 namespace support {
+
+// The path of the service's WeChat native-pay page under its base address.
+inline constexpr const char* kWeChatPagePath = "/wx/example/native.php";
 
 // Which requests a route answers. Each of `do_`, `p`, `op` and `method` is compared with the
 // request field of that name: empty matches any value or none, "-" matches only a request without
