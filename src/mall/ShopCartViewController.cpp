@@ -151,6 +151,7 @@ std::shared_ptr<kit::ui::TableViewCell> ShopCartViewController::cellForRowAtInde
 }
 
 void ShopCartViewController::didSelectRowAtIndexPath(TableView& table, IndexPath path) {
+    table.deselectRowAtIndexPath(path);  // the row's own mark shows the selection
     if (path.row < 0 || static_cast<std::size_t>(path.row) >= infoArr.size()) return;
     const Row row = infoArr[static_cast<std::size_t>(path.row)];
     row->selectState = !row->selectState;
