@@ -75,6 +75,7 @@ void ShopCartViewController::getdata() {
 }
 
 void ShopCartViewController::getNetDate() {
+    if (hud) hud->hide(false);
     hud = kit::ui::ProgressOverlay::show(*view(), "Loading...");
     auto weak = kit::ui::weakFrom(this);
     NetworkTool::getCartListForCommidtyWithOpenid(
