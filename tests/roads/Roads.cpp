@@ -18,9 +18,13 @@
 #include "farm/TillageSubmitOrderViewController.h"
 #include "farm/TillageViewController.h"
 #include "farm/UsertillageOrderViewController.h"
+#include "mall/DispatchpriceViewController.h"
+#include "mall/FruitOrderViewController.h"
+#include "mall/ShopCartViewController.h"
 #include "order/AlipayOrderViewController.h"
 #include "order/FruitPayViewController.h"
 #include "order/FruitSubmitOrderViewController.h"
+#include "order/UserAddressListViewController.h"
 #include "store/FMDBsqlite.h"
 
 #include "kit/foundation/Json.h"
@@ -81,6 +85,11 @@ const Route kDogFood{.do_ = "order", .p = "app_seed", .op = "dogfood"};
 const Route kList{.do_ = "order", .p = "app_list", .op = "-"};
 const Route kDeleteRow{.do_ = "order", .p = "app_op", .op = "delete"};
 const Route kBalance{.do_ = "order", .p = "app_tags", .op = "-"};
+const Route kCartList{.do_ = "shop", .p = "app_cart", .op = "-"};
+const Route kCartQuantity{.do_ = "shop", .p = "app_cart", .op = "updatenum"};
+const Route kCartRemove{.do_ = "shop", .p = "app_cart", .op = "remove"};
+const Route kAddresses{.do_ = "shop", .p = "app_address", .op = "-"};
+const Route kDeliveryFee{.do_ = "order", .p = "app_confirm1", .op = "getdispatchprice"};
 
 Json withUser(int status, const std::string& openid) {
     return {{"status", status},
@@ -153,8 +162,18 @@ void answerWell(support::LoopbackService& service) {
 
     service.on(kMallPage).reply(mallPage());
     service.on(kGoodsDetail).handle([](const RecordedRequest& r) { return json(goodsDetail(r.field("id"))); });
-    service.on(kPreview).reply(
-        {{"result", {{"deductcredit6", 20}, {"deductcredit2", 300}, {"fromcart", 0}, {"dispatch", {{"id", 7}}}}}});
+    // One preview serves the adoption and the fruit confirmations; a cart order's also lists its goods.
+    service.on(kPreview).handle([](const RecordedRequest& r) {
+        Json result = {{"deductcredit", 10}, {"deductcredit6", 20}, {"deductcredit11", "5.50"}, {"deductcredit2", 300},
+                       {"fromcart", r.has("cartids") ? 1 : 0}, {"weight", 2.5}, {"address", {{"id", "9"}}},
+                       {"dispatch", {{"id", 7}, {"dispatchname", "快递"}, {"price", "10.00"}}},
+                       {"dispatch_list", Json::array({{{"id", 7}, {"dispatchname", "快递"}, {"price", 10}},
+                                                      {{"id", 8}, {"dispatchname", "顺丰"}, {"price", 20}}})},
+                       {"realprice", "110.00"}, {"goods_price", "100.00"}};
+        if (r.has("cartids"))
+            result["goods"] = Json::array({{{"goodsid", "101"}, {"title", "苹果"}, {"total", "2"}, {"marketprice", "50.00"}}});
+        return json({{"result", result}});
+    });
     service.on(kCreate).reply({{"result", {{"orderid", 502}}}});
     service.on(kOrderToPay).reply({{"result",
                                     {{"order", {{"ordersn", "SN1"}, {"price", "60.00"}}},
@@ -177,6 +196,19 @@ void answerWell(support::LoopbackService& service) {
     service.on(kList).handle([](const RecordedRequest& r) { return json(listPage(r.field("status"), r.field("page"))); });
     service.on(kBalance).reply({{"status", 1}, {"result", {{"credit", "12.50"}}}});
     service.on(kDeleteRow).reply({{"status", 1}});
+    service.on(kCartList).reply(
+        {{"status", 1},
+         {"result", {{"list", Json::array({{{"id", "c1"}, {"goodsid", "101"}, {"thumb", "a.jpg"}, {"title", "苹果"},
+                                            {"marketprice", "50.00"}, {"total", "2"}},
+                                           {{"id", "c2"}, {"goodsid", "102"}, {"thumb", "b.jpg"}, {"title", "梨"},
+                                            {"marketprice", "12.50"}, {"total", 1}}})}}}});
+    service.on(kCartQuantity).reply({{"status", 1}});
+    service.on(kCartRemove).reply({{"status", 1}});
+    service.on(kAddresses).reply(
+        {{"status", 1},
+         {"result", {{"list", Json::array({{{"id", "a1"}, {"realname", "张三"}, {"mobile", "13800138000"},
+                                            {"address", "天河路1号"}, {"isdefault", "1"}}})}}}});
+    service.on(kDeliveryFee).reply({{"status", 1}, {"result", {{"price", 20}}}});
 }
 
 // --- what a person does ---
@@ -400,6 +432,74 @@ std::vector<Road> makeRoads() {
              {"paid", [](RoadFixture&) {}, shows<FruitPayViewController>()},
          },
          {{"order_to_pay", 0, {}, true}, {"wechat", 1}, {"pay", 3}}});
+
+    // --- the cart tab: select, change a quantity, delete a line, order the rest ---
+    const auto confirmationReady = [](RoadFixture& f) {
+        auto confirmation = f.visibleAs<FruitOrderViewController>();
+        return confirmation && confirmation->order && f.onScreen("payBtn");
+    };
+    roads.push_back(
+        {"cart",
+         [](RoadFixture& f) { f.launchLoggedIn("oid-road"); },
+         {
+             {"cart", [](RoadFixture& f) { f.command("tab 3"); },
+              [](RoadFixture& f) {
+                  auto cart = f.visibleAs<ShopCartViewController>();
+                  return cart && cart->infoArr.size() >= 2;
+              }},
+             {"select", [](RoadFixture& f) {
+                  f.command("row 0");
+                  f.command("row 1");
+              }, showsWith<ShopCartViewController>("addBtn@0")},
+             {"quantity", [](RoadFixture& f) { f.tap("addBtn@0"); },
+              [](RoadFixture& f) {
+                  auto cart = f.visibleAs<ShopCartViewController>();
+                  return cart && cart->infoArr.size() >= 2;
+              },
+              true, {"addBtn@0", "deleteBtn@0"}},
+             {"delete", [](RoadFixture& f) { f.command("swipe-delete 1"); },
+              [](RoadFixture& f) {
+                  auto cart = f.visibleAs<ShopCartViewController>();
+                  return cart && !cart->orderArr.empty();
+              },
+              true, {"addBtn@1", "deleteBtn@1"}},
+             {"confirmation", [](RoadFixture& f) { f.tap("去结算"); }, confirmationReady},
+             {"create", [](RoadFixture& f) { f.tap("payBtn"); }, shows<FruitSubmitOrderViewController>(), true, {"payBtn"}},
+         },
+         {{"cart", 0}, {"quantity", 2}, {"delete", 3}, {"confirmation", 4}, {"create", 5}}});
+
+    // --- the fruit order confirmation from a goods detail: coins, addresses, delivery, order ---
+    roads.push_back(
+        {"fruit_order",
+         [](RoadFixture& f) { f.storeUser("oid-road"); },
+         {
+             {"open", [](RoadFixture& f) {
+                  auto confirmation = std::make_shared<FruitOrderViewController>();
+                  confirmation->openid = "oid-road";
+                  FruitCommodityDetailModel goods;
+                  goods.cid = "101";
+                  goods.title = "苹果";
+                  goods.costprice = "50.00";
+                  goods.thumbImages = {"a.jpg"};
+                  confirmation->modelArr = {goods};
+                  confirmation->count = 2;
+                  f.showPushed(confirmation);
+              }, [](RoadFixture& f) {
+                  auto confirmation = f.visibleAs<FruitOrderViewController>();
+                  return confirmation && confirmation->order && f.onScreen("deductionSwitch@3.1");
+              }},
+             {"coins", [](RoadFixture& f) {
+                  f.command("switch deductionSwitch@3.0 on");
+                  f.command("switch deductionSwitch@3.1 on");
+              }, showsWith<FruitOrderViewController>("nameLabel@0.0")},
+             {"address_list", [](RoadFixture& f) { f.command("row 0"); }, shows<UserAddressListViewController>()},
+             {"back", [](RoadFixture& f) { f.command("back"); }, confirmationReady},
+             {"chooser", [](RoadFixture& f) { f.command("row 1"); },
+              showsWith<DispatchpriceViewController>("nameLabel@1")},
+             {"fee", [](RoadFixture& f) { f.command("row 1"); }, confirmationReady, true},
+             {"create", [](RoadFixture& f) { f.tap("payBtn"); }, shows<FruitSubmitOrderViewController>(), true, {"payBtn"}},
+         },
+         {{"open", 0}, {"back", 3}, {"fee", 5}, {"create", 6}}});
 
     // --- the tree page and its care, from my trees; a friend's tree and its theft ---
     roads.push_back(
