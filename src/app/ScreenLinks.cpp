@@ -1,4 +1,4 @@
-#include "app/AccountLinks.h"
+#include "app/ScreenLinks.h"
 
 #include "account/WXApiManager.h"
 #include "account/WXloginViewController.h"
@@ -7,11 +7,16 @@
 #include "account/WelcomeViewController.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Window.h"
+#include "mall/HealthMallViewController.h"
 #include "order/AreaPickerViewController.h"
+
+#include <string_view>
 
 namespace {
 
-bool presentOverTop(std::shared_ptr<kit::ui::ViewController> page) {
+using kit::ui::ViewController;
+
+bool presentOverTop(std::shared_ptr<ViewController> page) {
     auto window = kit::ui::Window::keyWindow();
     auto top = window ? window->topViewController() : nullptr;
     if (!top) return false;
@@ -19,11 +24,10 @@ bool presentOverTop(std::shared_ptr<kit::ui::ViewController> page) {
     return true;
 }
 
-// The WeChat sign-in page in a navigation stack of its own whose bar button "返回" closes it: the
-// page itself has only its sign-in button, and nothing else leads away from it.
-std::shared_ptr<kit::ui::ViewController> closableWeChatPage() {
-    auto page = std::make_shared<WXloginViewController>();
-    page->title = "微信登录";
+// `page` titled `title` in a navigation stack of its own whose bar button "返回" closes it: such a
+// page has nothing else that leads away from it.
+std::shared_ptr<ViewController> inClosableStack(std::shared_ptr<ViewController> page, std::string title) {
+    page->title = std::move(title);
     auto navigation = std::make_shared<kit::ui::NavigationController>(page);
     page->navigationItem.leftBarButtonItem = std::make_shared<kit::ui::BarButtonItem>(kit::ui::BarButtonItem{
         .title = "返回",
@@ -34,14 +38,26 @@ std::shared_ptr<kit::ui::ViewController> closableWeChatPage() {
     return navigation;
 }
 
+// One mivo:// link: its host and the screen it presents over the top screen.
+struct ScreenLink {
+    std::string_view host;
+    std::shared_ptr<ViewController> (*make)();
+};
+
+const ScreenLink kLinks[] = {
+    {"welcome", []() -> std::shared_ptr<ViewController> { return std::make_shared<WelcomeViewController>(); }},
+    {"wxlogin", [] { return inClosableStack(std::make_shared<WXloginViewController>(), "微信登录"); }},
+    {"areapicker", AreaPickerViewController::inClosableStack},
+    {"healthmall", [] { return inClosableStack(std::make_shared<HealthMallViewController>(), "健康商城"); }},
+};
+
 }  // namespace
 
-bool openAccountLink(const std::string& url) {
+bool openScreenLink(const std::string& url) {
     if (WeChatClient::handleOpenURL(url, WXApiManager::sharedManager())) return true;
     const AppLink link = AppLink::parse(url);
     if (link.scheme != "mivo") return false;
-    if (link.host == "welcome") return presentOverTop(std::make_shared<WelcomeViewController>());
-    if (link.host == "wxlogin") return presentOverTop(closableWeChatPage());
-    if (link.host == "areapicker") return presentOverTop(AreaPickerViewController::inClosableStack());
+    for (const auto& entry : kLinks)
+        if (entry.host == link.host) return presentOverTop(entry.make());
     return false;
 }
