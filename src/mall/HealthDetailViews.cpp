@@ -137,26 +137,26 @@ void HealthDetailViewCell::setModel(std::shared_ptr<HealthCommdityDetailModel> r
 
 HealthBuyItemView::HealthBuyItemView(const Rect& frame) : View(frame) {
     backgroundColor = CustomColors::customGrayColor();
-    struct Spec {
+    struct BarButton {
         std::shared_ptr<Button>* button;
         const char* outletName;
         Rect frame;
         const char* title;
         bool filled;  // white on orange, rounded; else a green title
     };
-    const Spec buttons[] = {
+    const BarButton buttons[] = {
         {&homeBtn, "homeBtn", {8, 8, 70, 30}, "返回商城", false},
         {&addshopCartBtn, "addshopCartBtn", {100, 8, 80, 30}, "加入购物车", true},
         {&oderBtn, "oderBtn", {195, 8, 80, 30}, "立即购买", true},
         {&shopCartBtn, "shopCartBtn", {286, 8, 70, 30}, "购物车", false},
     };
     int tag = 0;
-    for (const auto& spec : buttons) {
-        auto button = *spec.button = addOutlet<Button>(*this, spec.outletName, spec.frame);
+    for (const auto& entry : buttons) {
+        auto button = *entry.button = addOutlet<Button>(*this, entry.outletName, entry.frame);
         button->tag = tag++;
-        button->setTitle(spec.title);
+        button->setTitle(entry.title);
         button->titleFontSize = 13;
-        if (spec.filled) {
+        if (entry.filled) {
             button->setTitleColor(kit::ui::Color::white());
             button->backgroundColor = kit::ui::Color::orange();
             button->layer.cornerRadius = 5;

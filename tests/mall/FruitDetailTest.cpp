@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include <optional>
 
 using testing::ElementsAre;
@@ -135,8 +137,18 @@ TEST_F(FruitDetail, DetailImagesStackInListOrderWhateverOrderTheyLoadIn) {
     EXPECT_EQ(frames[2], (kit::ui::Rect{0, 1125, 375, 187.5}));
 
     // Reloads keep one set of image views in the cell.
+    auto cell = detail->myTV->cellForRowAtIndexPath({0, 0});
+    ASSERT_TRUE(cell);
+    const auto imageViews = [&] {
+        const auto& views = cell->contentView()->subviews();
+        return std::count_if(views.begin(), views.end(),
+                             [](const auto& v) { return std::dynamic_pointer_cast<kit::ui::ImageView>(v) != nullptr; });
+    };
+    const auto before = imageViews();
     detail->myTV->reloadData();
     screenText();
+    ASSERT_EQ(detail->myTV->cellForRowAtIndexPath({0, 0}), cell);
+    EXPECT_EQ(imageViews(), before);
     EXPECT_EQ(imageFrames().size(), 3u);
 }
 
