@@ -1,7 +1,7 @@
 #pragma once
 // The welcome page: the slogan pager with its register and log-in buttons, a "跳过" button that
 // goes to the login screen too, and, while the page is presented over another screen, a "关闭"
-// button that closes it. Reached by the link "mivo://welcome" (AccountLinks.h).
+// button that closes it. Reached by the link "mivo://welcome" (app/ScreenLinks.h).
 #include "account/LoginView.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ViewController.h"

@@ -3,7 +3,7 @@
 #include "account/LoginViewController.h"
 #include "account/SmsCodeClient.h"
 #include "account/UserModel.h"
-#include "app/AccountLinks.h"
+#include "app/ScreenLinks.h"
 #include "app/AlipaySDK.h"
 #include "app/AppLink.h"
 #include "app/MainViewController.h"
@@ -43,7 +43,7 @@ void AppDelegate::showHome() {
 }
 
 bool AppDelegate::openURL(kit::ui::Application&, const std::string& url, const std::string&, const nlohmann::json&) {
-    if (openAccountLink(url)) return true;
+    if (openScreenLink(url)) return true;
     if (AppLink::parse(url).host == "safepay") {
         AlipaySDK::processOrderWithPaymentResult(url, [](const nlohmann::json& resultDic) {
             kit::log("result = " + resultDic.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));

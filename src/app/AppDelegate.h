@@ -20,8 +20,8 @@ public:
     bool didFinishLaunchingWithOptions(kit::ui::Application& application, const nlohmann::json& options) override;
     // The window's root: a new tab frame when a user record is stored, else a new login screen.
     void showHome();
-    // A "safepay" link goes to the Alipay client layer, whose result is logged; the account links
-    // (AccountLinks.h) open their pages; other links are ignored. Returns true for every link.
+    // A "safepay" link goes to the Alipay client layer, whose result is logged; the screen links
+    // (ScreenLinks.h) open their pages; other links are ignored. Returns true for every link.
     bool openURL(kit::ui::Application& application, const std::string& url, const std::string& sourceApplication,
                  const nlohmann::json& annotation) override;
     // Registers the application's key and secret (settings SmsAppKey, SmsAppSecret) with the SMS

@@ -2,7 +2,7 @@
 // A screen for trying the area picker on its own: "选择地址" opens the picker over a dimmed cover
 // on the key window as an address form does (the screen shrinks to 95 % meanwhile); after a final
 // choice, or a tap on the cover, the screen shows the area line and the three names the form would
-// send. Reached by the link mivo://areapicker (app/AccountLinks.h).
+// send. Reached by the link mivo://areapicker (app/ScreenLinks.h).
 #include "order/ChooseLocationCover.h"
 
 #include "kit/ui/Button.h"

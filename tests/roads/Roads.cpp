@@ -19,7 +19,12 @@
 #include "farm/TillageViewController.h"
 #include "farm/UsertillageOrderViewController.h"
 #include "mall/DispatchpriceViewController.h"
+#include "mall/FruitDetailViewController.h"
+#include "mall/FruitMallViewController.h"
 #include "mall/FruitOrderViewController.h"
+#include "mall/HealthDetailViewController.h"
+#include "mall/HealthMallViewController.h"
+#include "mall/HealthOrderViewController.h"
 #include "mall/ShopCartViewController.h"
 #include "order/AlipayOrderViewController.h"
 #include "order/FruitPayViewController.h"
@@ -73,6 +78,7 @@ const Route kSmsVerify{.path = "/sms/verify"};
 
 const Route kMallPage{.do_ = "plugin", .p = "designer", .method = "app_index"};
 const Route kGoodsDetail{.do_ = "shop", .p = "app_detail"};
+const Route kAddCart{.do_ = "shop", .p = "app_cart", .op = "add"};
 const Route kPreview{.do_ = "order", .p = "app_confirm1", .op = "-"};
 const Route kCreate{.do_ = "order", .p = "app_confirm1", .op = "create"};
 const Route kOrderToPay{.do_ = "order", .p = "app_pay", .op = "-"};
@@ -103,6 +109,19 @@ Json mallPage() {
         goods.push_back({{"id", i}, {"img", "g.png"}, {"goodid", 100 + i}, {"name", "苗" + std::to_string(i)},
                          {"priceold", "120"}, {"pricenow", "100.00"}});
     return Json::array({{{"data", {{{"imgurl", "b1.png"}}, {{"imgurl", "b2.png"}}}}}, {{"data", {{{"imgurl", "t.png"}}}}},
+                        {{"data", goods}}});
+}
+
+// The health mall's page 39: banners, the notice, two blocks it does not read, three goods.
+Json healthPage() {
+    Json goods = Json::array();
+    for (int i = 0; i < 3; ++i)
+        goods.push_back({{"id", i}, {"img", "h.png"}, {"goodid", 300 + i}, {"name", "健" + std::to_string(i)},
+                         {"priceold", "50"}, {"pricenow", "45.00"}});
+    return Json::array({{{"data", {{{"imgurl", "h1.png"}}, {{"imgurl", "h2.png"}}}}},
+                        {{"data", Json::array()}, {"params", {{"notice", "通知"}}}},
+                        {{"data", Json::array()}},
+                        {{"data", Json::array()}},
                         {{"data", goods}}});
 }
 
@@ -160,7 +179,9 @@ void answerWell(support::LoopbackService& service) {
     service.on(kSmsSend).reply({{"status", 200}});
     service.on(kSmsVerify).reply({{"status", 200}});
 
-    service.on(kMallPage).reply(mallPage());
+    // Page 34 (tillage) and 35 (fruit) are read alike; 39 is the health mall.
+    service.on(kMallPage).handle([](const RecordedRequest& r) { return json(r.field("pageid") == "39" ? healthPage() : mallPage()); });
+    service.on(kAddCart).reply({{"status", 1}, {"result", "ok"}});
     service.on(kGoodsDetail).handle([](const RecordedRequest& r) { return json(goodsDetail(r.field("id"))); });
     // One preview serves the adoption and the fruit confirmations; a cart order's also lists its goods.
     service.on(kPreview).handle([](const RecordedRequest& r) {
@@ -501,6 +522,51 @@ std::vector<Road> makeRoads() {
          },
          {{"open", 0}, {"back", 3}, {"fee", 5}, {"create", 6}}});
 
+    // --- the fruit mall: tab, goods detail, stepper, cart, confirmation ---
+    roads.push_back(
+        {"fruit_mall",
+         [](RoadFixture& f) { f.launchLoggedIn("oid-road"); },
+         {
+             {"mall", [](RoadFixture& f) { f.command("tab 1"); },
+              [](RoadFixture& f) {
+                  auto mall = f.visibleAs<FruitMallViewController>();
+                  return mall && !mall->dataArray.empty();
+              }},
+             {"detail", [](RoadFixture& f) { f.command("row 0"); },
+              [](RoadFixture& f) {
+                  auto detail = f.visibleAs<FruitDetailViewController>();
+                  return detail && detail->detailModel && !f.alert() && f.onScreen("addshopCartBtn");
+              }},
+             {"tenfold", [](RoadFixture& f) { f.tap("tenBtn"); }, showsWith<FruitDetailViewController>("addshopCartBtn")},
+             {"add_to_cart", [](RoadFixture& f) { f.tap("addshopCartBtn"); }, says("添加成功"), true, {"addshopCartBtn"}},
+             {"buy", [](RoadFixture& f) { f.tap("oderBtn"); }, shows<FruitOrderViewController>()},
+         },
+         {{"mall", 0}, {"detail", 1}, {"add_to_cart", 3}}});
+
+    // --- the health mall, opened by its link: detail, cart, order page, back to the mall ---
+    roads.push_back(
+        {"health_mall",
+         [](RoadFixture& f) { f.launchLoggedIn("oid-road"); },
+         {
+             {"open", [](RoadFixture& f) { f.command("open mivo://healthmall"); },
+              [](RoadFixture& f) {
+                  auto mall = f.visibleAs<HealthMallViewController>();
+                  return mall && !mall->dataArray.empty();
+              }},
+             {"detail", [](RoadFixture& f) { f.command("row 0"); },
+              [](RoadFixture& f) {
+                  auto detail = f.visibleAs<HealthDetailViewController>();
+                  return detail && detail->detailModel && f.onScreen("addshopCartBtn");
+              }},
+             {"add_to_cart", [](RoadFixture& f) { f.tap("addshopCartBtn"); }, says("添加成功")},
+             {"buy", [](RoadFixture& f) { f.tap("oderBtn"); }, shows<HealthOrderViewController>()},
+             {"back_to_mall", [](RoadFixture& f) {
+                  f.command("back");
+                  f.tap("返回商城");
+              }, shows<HealthMallViewController>()},
+         },
+         {{"open", 0}, {"detail", 1}}});
+
     // --- the tree page and its care, from my trees; a friend's tree and its theft ---
     roads.push_back(
         {"tree_care",
@@ -613,6 +679,7 @@ RoadFixture::RoadFixture() {
     });
     answerWell(service);
     seedTillageCopy();
+    seedFruitCopy();
 }
 
 RoadFixture::~RoadFixture() {
@@ -671,6 +738,20 @@ void RoadFixture::seedTillageCopy() {
     }
 }
 
+void RoadFixture::seedFruitCopy() {
+    FMDBsqlite::openWithFruitMallScorllImages();
+    FMDBsqlite::insertWithFruitMallScrollCID("0", "http://copy/f0.png");
+    FMDBsqlite::openWithFruiteMallWithFruitMallCommodity();
+    for (int i = 0; i < 3; ++i) {
+        CommodityModel goods;
+        goods.cid = i;
+        goods.goodid = 400 + i;
+        goods.name = "fruit" + std::to_string(i);
+        goods.pricenow = "5.00";
+        FMDBsqlite::insertWithFruitMallCommodity(goods);
+    }
+}
+
 StoredCopies RoadFixture::storedCopies() {
     StoredCopies copies;
     const auto user = UserModel::read();
@@ -681,6 +762,10 @@ StoredCopies RoadFixture::storedCopies() {
         [&](const std::vector<std::string>& rows) { copies.titles = rows.size(); });
     FMDBsqlite::selectWithTillageMallCommodityMySQLCallback(
         [&](const std::vector<CommodityModel>& rows) { copies.goods = rows.size(); });
+    FMDBsqlite::selectWithFruitMallScrollimageMySQLCallback(
+        [&](const std::vector<std::string>& rows) { copies.fruitBanners = rows.size(); });
+    FMDBsqlite::selectWithFruitMallCommodityMySQLCallback(
+        [&](const std::vector<CommodityModel>& rows) { copies.fruitGoods = rows.size(); });
     return copies;
 }
 

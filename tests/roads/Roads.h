@@ -17,17 +17,21 @@
 
 namespace roads {
 
-// What must survive any answer: the stored user record and the tillage tab's offline copy.
+// What must survive any answer: the stored user record and the offline copies of the tillage and
+// fruit mall tabs.
 struct StoredCopies {
     bool user = false;        // a user record that decodes, with an openid
     std::size_t banners = 0;  // rows of the tillage copy's three tables
     std::size_t titles = 0;
     std::size_t goods = 0;
+    std::size_t fruitBanners = 0;  // rows of the fruit mall copy's two tables
+    std::size_t fruitGoods = 0;
 
     // Nothing of `before` is lost: a record may be replaced (a login that went through, a page of
     // the same size), never dropped or emptied.
     bool keeps(const StoredCopies& before) const {
-        return (user || !before.user) && banners >= before.banners && titles >= before.titles && goods >= before.goods;
+        return (user || !before.user) && banners >= before.banners && titles >= before.titles && goods >= before.goods &&
+               fruitBanners >= before.fruitBanners && fruitGoods >= before.fruitGoods;
     }
 };
 
@@ -71,6 +75,9 @@ public:
     // Fills the tillage tab's offline copy with two banners, a title image and three goods (fewer
     // than the good page of the tab brings); every road starts with it.
     void seedTillageCopy();
+    // Fills the fruit mall tab's offline copy with a banner and three goods (fewer than the good
+    // page brings); every road starts with it.
+    void seedFruitCopy();
     StoredCopies storedCopies();
 
     // Every sign of waiting left on any screen of the window, whether on top or underneath: a
