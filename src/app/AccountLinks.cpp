@@ -8,6 +8,7 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Window.h"
 #include "order/AreaPickerViewController.h"
+#include "order/UserAddressListViewController.h"
 
 namespace {
 
@@ -34,6 +35,20 @@ std::shared_ptr<kit::ui::ViewController> closableWeChatPage() {
     return navigation;
 }
 
+// The address list in a navigation stack of its own (its forms are pushed there) whose bar button
+// "返回" closes it.
+std::shared_ptr<kit::ui::ViewController> closableAddressList() {
+    auto list = std::make_shared<UserAddressListViewController>();
+    auto navigation = std::make_shared<kit::ui::NavigationController>(list);
+    list->navigationItem.leftBarButtonItem = std::make_shared<kit::ui::BarButtonItem>(kit::ui::BarButtonItem{
+        .title = "返回",
+        .style = kit::ui::BarButtonItem::Style::Done,
+        .action = [weak = std::weak_ptr<kit::ui::NavigationController>(navigation)](kit::ui::BarButtonItem&) {
+            if (auto stack = weak.lock()) stack->dismissViewController(true);
+        }});
+    return navigation;
+}
+
 }  // namespace
 
 bool openAccountLink(const std::string& url) {
@@ -43,5 +58,6 @@ bool openAccountLink(const std::string& url) {
     if (link.host == "welcome") return presentOverTop(std::make_shared<WelcomeViewController>());
     if (link.host == "wxlogin") return presentOverTop(closableWeChatPage());
     if (link.host == "areapicker") return presentOverTop(AreaPickerViewController::inClosableStack());
+    if (link.host == "addresses") return presentOverTop(closableAddressList());
     return false;
 }
