@@ -9,6 +9,7 @@
 #include "kit/ui/Window.h"
 #include "mall/HealthMallViewController.h"
 #include "order/AreaPickerViewController.h"
+#include "order/UserAddressListViewController.h"
 
 #include <string_view>
 
@@ -49,6 +50,7 @@ const ScreenLink kLinks[] = {
     {"wxlogin", [] { return inClosableStack(std::make_shared<WXloginViewController>(), "微信登录"); }},
     {"areapicker", AreaPickerViewController::inClosableStack},
     {"healthmall", [] { return inClosableStack(std::make_shared<HealthMallViewController>(), "健康商城"); }},
+    {"addresses", [] { return inClosableStack(std::make_shared<UserAddressListViewController>(), "地址管理"); }},
 };
 
 }  // namespace

@@ -93,11 +93,11 @@ TEST_F(FruitOrder, AddressRowFollowsTheServicesAddresses) {
 
     // The address row opens the list; coming back asks again. An answer that is not a list keeps
     // the addresses shown.
-    const auto asked = service.requestsTo(kAddresses).size();
     command("row 0");
     auto list = std::dynamic_pointer_cast<UserAddressListViewController>(nav->topViewController());
     ASSERT_TRUE(list);
     EXPECT_EQ(list->comefor, "order");
+    const auto asked = service.requestsTo(kAddresses).size();  // the list asks for its own rows too
     service.on(kAddresses).reply({{"status", 0}, {"result", "忙"}});
     command("back");
     EXPECT_EQ(service.requestsTo(kAddresses).size(), asked + 1);

@@ -1,6 +1,7 @@
 // The area picker over its dimmed cover, driven as a person drives it, on a small hand-made data
 // file: a province of three cities (one without districts), a single-city province, a province
 // of two cities and a province without cities.
+#include "AreaDataFile.h"
 #include "order/AreaPickerViewController.h"
 #include "order/ChooseLocationCover.h"
 #include "order/ChooseLocationView.h"
@@ -25,7 +26,7 @@ using testing::IsEmpty;
 
 namespace {
 
-using Places = std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::vector<std::string>>>>>;
+using area_test::Places;
 
 const Places kPlaces = {
     {"甲省", {{"甲一市", {"甲一区", "甲二区"}}, {"甲二市", {"甲三区", "甲四区", "甲五区"}}, {"空市", {}}}},
@@ -34,35 +35,9 @@ const Places kPlaces = {
     {"丁省", {}},
 };
 
-std::string plistOf(const Places& places) {
-    std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0"><dict><key>address</key><array>)";
-    for (const auto& [province, cities] : places) {
-        xml += "<dict><key>name</key><string>" + province + "</string><key>sub</key><array>";
-        for (const auto& [city, districts] : cities) {
-            xml += "<dict><key>name</key><string>" + city + "</string><key>sub</key><array>";
-            for (const auto& d : districts) xml += "<string>" + d + "</string>";
-            xml += "</array></dict>";
-        }
-        xml += "</array></dict>";
-    }
-    return xml + "</array></dict></plist>\n";
-}
-
 class AreaPicker : public support::ScreenHarness {
 protected:
-    AreaPicker() {
-        if (const char* old = std::getenv("MIVO_RESOURCES")) oldResources_ = old;
-        const auto folder = home / "resources";
-        std::filesystem::create_directories(folder);
-        ::setenv("MIVO_RESOURCES", folder.c_str(), 1);
-        dataFile = folder / "address.plist";
-        std::ofstream(dataFile) << plistOf(kPlaces);
-    }
-    ~AreaPicker() override {
-        if (oldResources_) ::setenv("MIVO_RESOURCES", oldResources_->c_str(), 1);
-        else ::unsetenv("MIVO_RESOURCES");
-    }
+    AreaPicker() : areas(home / "resources", kPlaces), dataFile(areas.path) {}
 
     // The trial screen presented over a plain root, and its picker opened.
     void open() {
@@ -122,14 +97,12 @@ protected:
         settle();
     }
 
+    area_test::AreaDataFile areas;
     std::filesystem::path dataFile;
     std::shared_ptr<kit::ui::Window> window;
     std::shared_ptr<AreaPickerViewController> host;
     std::shared_ptr<ChooseLocationView> picker;
     std::vector<bool> finishes;  // for each finish: whether the picker had hidden
-
-private:
-    std::optional<std::string> oldResources_;
 };
 
 TEST_F(AreaPicker, ProvinceCityDistrictGiveTheTextTabsAndNames) {

@@ -27,6 +27,8 @@
 #include "mall/HealthOrderViewController.h"
 #include "mall/ShopCartViewController.h"
 #include "order/AlipayOrderViewController.h"
+#include "order/ChooseLocationViewController.h"
+#include "order/EditAddressViewController.h"
 #include "order/FruitPayViewController.h"
 #include "order/FruitSubmitOrderViewController.h"
 #include "order/UserAddressListViewController.h"
@@ -96,6 +98,9 @@ const Route kCartQuantity{.do_ = "shop", .p = "app_cart", .op = "updatenum"};
 const Route kCartRemove{.do_ = "shop", .p = "app_cart", .op = "remove"};
 const Route kAddresses{.do_ = "shop", .p = "app_address", .op = "-"};
 const Route kDeliveryFee{.do_ = "order", .p = "app_confirm1", .op = "getdispatchprice"};
+const Route kDefaultAddress{.do_ = "shop", .p = "app_address", .op = "setdefault"};
+const Route kSaveAddress{.do_ = "shop", .p = "app_address", .op = "submit"};
+const Route kRemoveAddress{.do_ = "shop", .p = "app_address", .op = "remove"};
 
 Json withUser(int status, const std::string& openid) {
     return {{"status", status},
@@ -225,11 +230,17 @@ void answerWell(support::LoopbackService& service) {
                                             {"marketprice", "12.50"}, {"total", 1}}})}}}});
     service.on(kCartQuantity).reply({{"status", 1}});
     service.on(kCartRemove).reply({{"status", 1}});
-    service.on(kAddresses).reply(
-        {{"status", 1},
-         {"result", {{"list", Json::array({{{"id", "a1"}, {"realname", "张三"}, {"mobile", "13800138000"},
-                                            {"address", "天河路1号"}, {"isdefault", "1"}}})}}}});
     service.on(kDeliveryFee).reply({{"status", 1}, {"result", {{"price", 20}}}});
+
+    Json addresses = Json::array();
+    for (const char* aid : {"31", "32"})
+        addresses.push_back({{"id", aid}, {"realname", "庄主"}, {"mobile", "13800138000"}, {"province", "河北省"},
+                             {"city", "唐山市"}, {"area", "路南区"}, {"address", std::string("人民路 ") + aid},
+                             {"isdefault", aid == std::string("31") ? "1" : "0"}});
+    service.on(kAddresses).reply({{"status", 1}, {"result", {{"list", addresses}}}});
+    service.on(kDefaultAddress).reply({{"status", 1}, {"result", "设置成功"}});
+    service.on(kSaveAddress).reply({{"status", 1}, {"result", "保存成功"}});
+    service.on(kRemoveAddress).reply({{"status", 1}, {"result", "删除成功"}});
 }
 
 // --- what a person does ---
@@ -617,6 +628,42 @@ std::vector<Road> makeRoads() {
                      {{"delete", [](RoadFixture& f) { f.tap("conserveBTN@0"); },
                        [](RoadFixture& f) { return !f.onScreen("conserveBTN@1"); }, true}},
                      {{"delete", 0}}});
+
+    // --- delivery addresses: the list, a default, the edit form, the new form with the area
+    // picker (the shipped data file: 河北省, 唐山市, 路南区), a swipe deletion ---
+    roads.push_back(
+        {"addresses",
+         [](RoadFixture& f) {
+             f.storeUser("o-me");
+             f.showPushed(std::make_shared<kit::ui::ViewController>());
+         },
+         {
+             {"list", [](RoadFixture& f) {
+                  f.visibleScreen()->navigationController()->pushViewController(
+                      std::make_shared<UserAddressListViewController>(), false);
+                  f.settle();
+              }, showsWith<UserAddressListViewController>("defaultaddressBtn@1")},
+             {"default", [](RoadFixture& f) { f.tap("defaultaddressBtn@1"); }, says("设置默认地址成功"), true,
+              {"defaultaddressBtn@1"}},
+             {"edit", [](RoadFixture& f) { f.tap("editBtn@0"); }, showsWith<EditAddressViewController>("yesBtn")},
+             {"save_edit", [](RoadFixture& f) { f.tap("yesBtn"); }, says("地址保存成功"), true, {"yesBtn"}},
+             {"new", [](RoadFixture& f) { f.tap("新增地址"); },
+              showsWith<ChooseLocationViewController>("chooseAddressBtn")},
+             {"choose", [](RoadFixture& f) {
+                  f.tap("chooseAddressBtn");
+                  for (const char* row : {"row 2", "row 1", "row 0"}) f.command(row);
+                  f.command("wait 1");
+              }, showsWith<ChooseLocationViewController>("addressLabel")},
+             {"save_new", [](RoadFixture& f) {
+                  typeIn(f, {{"nameTF", "庄主"}, {"phoneTF", "13800138000"}, {"detailAddressTF", "人民路 3"}});
+                  f.tap("yesBtn");
+              }, says("地址保存成功"), true, {"yesBtn"}},
+             // Back on the list, read again: a broken list may leave no row to delete.
+             {"delete", [](RoadFixture& f) {
+                  if (f.onScreen("defaultaddressBtn@0")) f.command("swipe-delete 0");
+              }, says("删除成功"), true},
+         },
+         {{"list", 0}, {"default", 1}, {"save_edit", 3}, {"save_new", 6}, {"delete", 7}}});
 
     // --- the four orchard lists ---
     roads.push_back(listRoad("my_trees", [] {
