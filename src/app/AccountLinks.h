@@ -5,6 +5,7 @@
 //   mivo://wxlogin                            opens the WeChat sign-in page over the top screen, in a
 //                                             navigation stack whose bar button "返回" closes it
 //   mivo://areapicker                         opens a screen for trying the area picker, the same way
+//   mivo://friends                            opens the friends page (我的好友), the same way
 // Returns whether the link was one of them.
 #include <string>
 
