@@ -16,7 +16,8 @@ namespace roads {
 
 void PrintTo(const StoredCopies& copies, std::ostream* out) {
     *out << (copies.user ? "a user record" : "no user record")
-         << ", tillage copy " << copies.banners << " banners, " << copies.titles << " titles, " << copies.goods << " goods";
+         << ", tillage copy " << copies.banners << " banners, " << copies.titles << " titles, " << copies.goods << " goods"
+         << ", owner's copy " << copies.owners << " rows";
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "support/ScreenHarness.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,17 +18,20 @@
 
 namespace roads {
 
-// What must survive any answer: the stored user record and the tillage tab's offline copy.
+// What must survive any answer: the stored user record, the tillage tab's offline copy and the
+// owner's copy (the 庄主府 header's Userinfo row).
 struct StoredCopies {
     bool user = false;        // a user record that decodes, with an openid
     std::size_t banners = 0;  // rows of the tillage copy's three tables
     std::size_t titles = 0;
     std::size_t goods = 0;
+    std::size_t owners = 0;   // rows of the owner's copy
 
     // Nothing of `before` is lost: a record may be replaced (a login that went through, a page of
     // the same size), never dropped or emptied.
     bool keeps(const StoredCopies& before) const {
-        return (user || !before.user) && banners >= before.banners && titles >= before.titles && goods >= before.goods;
+        return (user || !before.user) && banners >= before.banners && titles >= before.titles &&
+               goods >= before.goods && owners >= before.owners;
     }
 };
 
@@ -54,6 +58,7 @@ public:
     using ScreenHarness::service;
     using ScreenHarness::settle;
     using ScreenHarness::setSetting;
+    using ScreenHarness::home;
 
     // Whether the driver finds something called `handle` (a view, a bar button, a row) on screen.
     bool onScreen(std::string_view handle);
@@ -71,7 +76,11 @@ public:
     // Fills the tillage tab's offline copy with two banners, a title image and three goods (fewer
     // than the good page of the tab brings); every road starts with it.
     void seedTillageCopy();
+    // Fills the owner's copy with one record; every road starts with it.
+    void seedOwnersCopy();
     StoredCopies storedCopies();
+    // A small PNG picture file, for the avatar's picker.
+    std::filesystem::path pictureFile();
 
     // Every sign of waiting left on any screen of the window, whether on top or underneath: a
     // progress overlay shown, a refresh header or footer still refreshing; and each of `buttons`
