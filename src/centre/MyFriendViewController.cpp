@@ -134,6 +134,10 @@ void MyFriendViewController::findButton() {
     findView()->hidden = false;
 }
 
+void MyFriendViewController::touchesBegan() {
+    if (!findView()->hidden) findView()->touchesBegan();
+}
+
 std::shared_ptr<kit::ui::ViewController> MyFriendViewController::inClosableStack() {
     auto screen = std::make_shared<MyFriendViewController>();
     auto navigation = std::make_shared<kit::ui::NavigationController>(screen);

@@ -51,6 +51,8 @@ public:
     std::shared_ptr<FindFriendBtnView> findView();
     void friendBtn();
     void findButton();
+    // A touch below the tabs lands on the pane on show: the search pane gives up the keyboard.
+    void touchesBegan() override;
 
     // The screen in a navigation stack of its own whose bar button "返回" closes it.
     static std::shared_ptr<kit::ui::ViewController> inClosableStack();

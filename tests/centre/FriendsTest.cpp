@@ -44,7 +44,10 @@ TEST_F(FriendsTest, AnEmptySearchAsksForTheNumberAndAnyTextDoesNothing) {
     EXPECT_FALSE(alert());
     EXPECT_EQ(service.requests().size(), sentBefore);
 
-    // Back to the friends tab: the field gives up the keyboard.
+    // A touch beside the field, or back to the friends tab: the field gives up the keyboard.
+    ASSERT_TRUE(page->findView()->textTF->isFirstResponder());
+    command("touch");
+    EXPECT_FALSE(page->findView()->textTF->isFirstResponder());
     type("textTF", "1");
     EXPECT_TRUE(page->findView()->textTF->isFirstResponder());
     tap("myFriend");
