@@ -24,6 +24,3 @@ public:
     // size 14 on screens at most 568 high); nothing when it exists.
     void drawTitle();
 };
-
-// An empty screen that nothing opens.
-class ScanViewController : public kit::ui::ViewController {};

@@ -2,6 +2,7 @@
 #include "centre/CentreFixture.h"
 
 #include "centre/CodeScanViewController.h"
+#include "centre/ScanViewController.h"
 #include "centre/ShareCodeViewController.h"
 
 namespace centre_test {
@@ -119,6 +120,8 @@ TEST_F(ShareAndScanTest, TheScannerScansWhileShownAndSetsTheBarBackground) {
     command("back");
     EXPECT_FALSE(scanner->isScanning());
     EXPECT_EQ(stack->navigationBar.backgroundImage, "NAbg_white");
+    // The other scanning screen stands empty; nothing opens it.
+    EXPECT_TRUE(std::make_shared<ScanViewController>()->view()->subviews().empty());
     // A second opening builds a new screen with a prompt of its own.
     tap("scanButton");
     auto again = std::dynamic_pointer_cast<CodeScanViewController>(visibleScreen());

@@ -4,8 +4,8 @@
 
 namespace kit::ui {
 
-Rect CodeScanController::scanRetangleRect() const {
-    const Rect bounds = const_cast<CodeScanController*>(this)->view()->bounds();
+Rect CodeScanController::scanRetangleRect() {
+    const Rect bounds = view()->bounds();
     const double side = std::max(0.0, bounds.size.width - 2 * style.xScanRetangleOffset);
     const double centreY = bounds.size.height / 2 - style.centerUpOffset;
     return {style.xScanRetangleOffset, centreY - side / 2, side, side};

@@ -56,8 +56,8 @@ public:
     std::shared_ptr<View> scanView;
     std::shared_ptr<ImageView> scanAnimation;
 
-    // The scan frame in the view's coordinates.
-    Rect scanRetangleRect() const;
+    // The scan frame in the view's coordinates (loads the view).
+    Rect scanRetangleRect();
     bool isScanning() const { return scanning_; }
 
     void viewDidLoad() override;
