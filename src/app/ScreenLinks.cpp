@@ -4,12 +4,12 @@
 #include "account/WXloginViewController.h"
 #include "account/WeChatClient.h"
 #include "app/AppLink.h"
+#include "centre/MyFriendViewController.h"
 #include "account/WelcomeViewController.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Window.h"
 #include "mall/HealthMallViewController.h"
 #include "order/AreaPickerViewController.h"
-#include "order/UserAddressListViewController.h"
 
 #include <string_view>
 
@@ -50,7 +50,7 @@ const ScreenLink kLinks[] = {
     {"wxlogin", [] { return inClosableStack(std::make_shared<WXloginViewController>(), "微信登录"); }},
     {"areapicker", AreaPickerViewController::inClosableStack},
     {"healthmall", [] { return inClosableStack(std::make_shared<HealthMallViewController>(), "健康商城"); }},
-    {"addresses", [] { return inClosableStack(std::make_shared<UserAddressListViewController>(), "地址管理"); }},
+    {"friends", MyFriendViewController::inClosableStack},
 };
 
 }  // namespace

@@ -6,7 +6,7 @@
 //   mivo://wxlogin                            the WeChat sign-in page over the top screen, in a
 //                                             navigation stack whose bar button "返回" closes it
 //   mivo://areapicker                         a screen for trying the area picker, the same way
-//   mivo://addresses                          the delivery address list, in a stack of its own
+//   mivo://friends                            the friends page, in a stack of its own
 //   mivo://healthmall                         the health mall as the root of a stack of its own,
 //                                             the same way
 // Returns whether the link was one of them.

@@ -1,5 +1,6 @@
 #pragma once
-// Page-by-page loading of an orchard list (my trees, my fruit, friends' trees, adoption orders).
+// Page-by-page loading of a list (the orchard lists, the referral team's levels, and the orders and
+// wallet lists).
 // The pull-down header asks for page 1, whose rows replace the list; the load-more footer asks for
 // the page after the last one loaded and appends its rows. Each request shows "Loading..." over
 // the host view until it is answered or fails; the header or footer ends when the answer arrives or

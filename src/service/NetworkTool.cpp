@@ -192,6 +192,40 @@ void NetworkTool::forgetpasswordWithPhone(const std::string& phone, const std::s
 void NetworkTool::getUserInfoOpenid(const std::string& openid, Callback callback, Failure failed) {
     send(Op::getUserInfoOpenid, {openid}, std::move(callback), std::move(failed));
 }
+void NetworkTool::uploadAvatarWithOpenid(const std::string& openid, std::string image, std::function<void()> done,
+                                         Failure failed) {
+    const Settings settings = Settings::current();
+    if (settings.ServiceBaseAddress.empty()) {
+        kit::log("请求未发送，缺少设置：ServiceBaseAddress");
+        if (failed) kit::RunLoop::main().post(std::move(failed));
+        return;
+    }
+    kit::net::Params params = kFixedKeys;
+    params["do"] = "member";
+    params["p"] = "app_info";
+    params["op"] = "img";
+    params["openid"] = openid;
+    auto onSuccess = [done = std::move(done)](const kit::net::Response& response) {
+        constexpr std::size_t kLoggedText = 4096;
+        const kit::JsonRead read = kit::readJson(response.body);
+        if (!read.value.is_null()) {
+            kit::log(loggable(read.value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        } else {
+            kit::log(response.body.substr(0, kLoggedText));
+        }
+        if (done) done();
+    };
+    auto onFailure = [failed = std::move(failed)](const kit::net::HttpError& error) {
+        kit::log("error:" + error.description);
+        if (failed) failed();
+    };
+    auto client = kit::net::HttpClient::create();
+    if (const auto limit = settings.requestTimeout()) client->setTimeout(*limit);
+    client->setAcceptableContentTypes(kRestrictedTypes);
+    client->POSTMultipart(settings.ServiceBaseAddress + "/app/index.php", params,
+                          {{"file", "avatar.png", "image/png", std::move(image)}}, std::move(onSuccess),
+                          std::move(onFailure));
+}
 void NetworkTool::payWeChatWithTo(const std::string& to, Callback callback, Failure failed) {
     send(Op::payWeChatWithTo, {to}, std::move(callback), std::move(failed));
 }

@@ -52,6 +52,14 @@ public:
                                                 Callback callback, Failure failed = {});
     static void forgetpasswordWithPhone(const std::string& phone, const std::string& password, Callback callback, Failure failed = {});
     static void getUserInfoOpenid(const std::string& openid, Callback callback, Failure failed = {});
+    // The new avatar: a multipart POST of do=member, p=app_info, op=img, openid and the file part
+    // "file" named "avatar.png" of type "image/png" (the names the service expects, whatever the
+    // bytes are), accepting the eight answer types of the multipart operations. The answer is
+    // taken as raw bytes and written to the debug log as text (a JSON answer without its secret
+    // members, other text cut at 4 KiB); `done` runs after it. A failure writes "error:<error>",
+    // then `failed` runs. Not a row of the operation table: no other operation sends a file.
+    static void uploadAvatarWithOpenid(const std::string& openid, std::string image, std::function<void()> done,
+                                       Failure failed = {});
     // The WeChat web sign-in poll (its own path under ServiceBaseAddress).
     static void payWeChatWithTo(const std::string& to, Callback callback, Failure failed = {});
 

@@ -302,6 +302,14 @@ FruitCommodityDetailModel readCartRow(const SQLite::Statement& row) {
     return m;
 }
 
+// A number as the column holds it: an integer, or a real (a total of 12.5 stays 12.5); a text's
+// leading integer; NULL reads as 0.
+kit::Json numberColumn(const SQLite::Statement& row, const char* name) {
+    const SQLite::Column column = row.getColumn(name);
+    if (column.isFloat()) return column.getDouble();
+    return column.getInt64();
+}
+
 UserInfoModel readUserinfo(const SQLite::Statement& row) {
     using M = UserInfoModel;
     M m;
@@ -309,8 +317,8 @@ UserInfoModel readUserinfo(const SQLite::Statement& row) {
                     {{&M::levelname, "levelname"}, {&M::avatar, "avatar"}, {&M::nickname, "nickname"},
                      {&M::credit1, "credit1"}, {&M::credit2, "credit2"}, {&M::credit6, "credit6"},
                      {&M::credit7, "credit7"}, {&M::credit9, "credit9"}, {&M::createtime, "createtime"}});
-    m.uid = row.getColumn("uid").getInt();  // NULL reads as 0
-    m.allmoney = row.getColumn("allmoney").getInt();
+    m.uid = numberColumn(row, "uid");
+    m.allmoney = numberColumn(row, "allmoney");
     return m;
 }
 

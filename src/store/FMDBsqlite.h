@@ -22,7 +22,7 @@
 //
 // Values are bound as the records hold them: a text as text, a number as a number, null (or
 // anything that is neither) as NULL. Rows read back hold texts (NULL: no value), except Userinfo's
-// `uid` and `allmoney`, read as 32-bit integers (NULL: 0). Image addresses read back as texts, ""
+// `uid` and `allmoney`, read as the numbers stored (an integer, or a real such as 12.5; NULL: 0). Image addresses read back as texts, ""
 // for NULL.
 //
 // The file and its folder are readable by the user alone (0600 / 0700; the log files SQLite keeps

@@ -4,7 +4,7 @@
 // Value fields hold what the service sent, unconverted: a text or a number as the answer had it
 // (null when the field was never set). Read them with kit::textOf, kit::intValue or
 // kit::equalsLiteral. A record read back from the Userinfo table holds texts, `uid` and `allmoney`
-// as integers (0 for NULL), and no value in the six fields the table does not keep.
+// as numbers (0 for NULL), and no value in the six fields the table does not keep.
 #include "kit/foundation/Json.h"
 
 struct UserInfoModel {

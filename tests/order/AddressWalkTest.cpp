@@ -30,7 +30,7 @@ const support::Route kSaveRoute{.do_ = "shop", .p = "app_address", .op = "submit
 const char* const kScript = R"(network none
 alert 确定
 network wifi
-open mivo://addresses
+row 9
 tap 新增地址
 type nameTF 张三
 type phoneTF 13800138000

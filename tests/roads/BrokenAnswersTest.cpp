@@ -17,7 +17,8 @@ namespace roads {
 void PrintTo(const StoredCopies& copies, std::ostream* out) {
     *out << (copies.user ? "a user record" : "no user record")
          << ", tillage copy " << copies.banners << " banners, " << copies.titles << " titles, " << copies.goods << " goods"
-         << ", fruit copy " << copies.fruitBanners << " banners, " << copies.fruitGoods << " goods";
+         << ", fruit copy " << copies.fruitBanners << " banners, " << copies.fruitGoods << " goods"
+         << ", owner's copy " << copies.owners << " rows";
 }
 
 namespace {

@@ -9,6 +9,10 @@
 #include "account/UserModel.h"
 #include "app/AppDelegate.h"
 #include "app/MainViewController.h"
+#include "centre/MyDateViewController.h"
+#include "centre/MyFarmerViewController.h"
+#include "centre/ShareCodeViewController.h"
+#include "centre/UserViewController.h"
 #include "farm/FrientFruitTreeViewController.h"
 #include "farm/MyFruitFoodViewController.h"
 #include "farm/MyFruitTreeDetailViewController.h"
@@ -36,6 +40,7 @@
 
 #include "kit/foundation/Json.h"
 #include "kit/foundation/UserDefaults.h"
+#include "kit/image/ImageCodec.h"
 #include "kit/net/Reachability.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Button.h"
@@ -50,6 +55,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 #include <typeinfo>
 
@@ -101,6 +107,13 @@ const Route kDeliveryFee{.do_ = "order", .p = "app_confirm1", .op = "getdispatch
 const Route kDefaultAddress{.do_ = "shop", .p = "app_address", .op = "setdefault"};
 const Route kSaveAddress{.do_ = "shop", .p = "app_address", .op = "submit"};
 const Route kRemoveAddress{.do_ = "shop", .p = "app_address", .op = "remove"};
+
+const Route kCentre{.do_ = "member", .p = "app_center"};
+const Route kShareCode{.do_ = "member", .p = "app_qr"};
+const Route kProfile{.do_ = "member", .p = "app_info", .op = "-"};
+const Route kSave{.do_ = "member", .p = "app_info", .op = "edit"};
+const Route kAvatar{.do_ = "member", .p = "app_info", .op = "img"};
+const Route kTeam{.do_ = "plugin", .p = "commission", .method = "app_team"};
 
 Json withUser(int status, const std::string& openid) {
     return {{"status", status},
@@ -241,6 +254,25 @@ void answerWell(support::LoopbackService& service) {
     service.on(kDefaultAddress).reply({{"status", 1}, {"result", "设置成功"}});
     service.on(kSaveAddress).reply({{"status", 1}, {"result", "保存成功"}});
     service.on(kRemoveAddress).reply({{"status", 1}, {"result", "删除成功"}});
+
+    service.on(kCentre).reply(
+        {{"status", 1},
+         {"result",
+          {{"level", {{"levelname", "金牌庄主"}}},
+           {"member", {{"avatar", "a.png"}, {"nickname", "老王"}, {"credit1", "10"}, {"id", 1024}, {"allmoney", 12.5}}},
+           {"toplevename", "老李"}}}});
+    service.on(kShareCode).reply({{"status", 1}, {"result", "qr.png"}});
+    service.on(kAvatar).reply({{"status", 1}, {"result", "ok"}});
+    service.on(kProfile).reply({{"result",
+                                 {{"member",
+                                   {{"realname", "王大"}, {"nickname", "老王"}, {"mobile", "13800138000"},
+                                    {"password", "pw"}, {"applynum", "a@pay.cn"}, {"applyname", "王大"}}}}}});
+    service.on(kSave).reply({{"status", 200}, {"result", "ok"}});
+    service.on(kTeam).handle([](const RecordedRequest& r) {
+        return json({{"result",
+                      {{"list", Json::array({{{"nickname", "成员" + r.field("level") + "-" + r.field("page")},
+                                              {"commission_total", 1.5}, {"agentcount", 2}}})}}}});
+    });
 }
 
 // --- what a person does ---
@@ -682,6 +714,58 @@ std::vector<Road> makeRoads() {
         return list;
     }));
     roads.push_back(listRoad("adoption_orders", [] { return std::make_shared<UsertillageOrderViewController>(); }));
+
+    // --- the owner's centre: the header's load, the share code, the avatar; profile; team ---
+    roads.push_back({"owners_centre",
+                     [](RoadFixture& f) { f.launchLoggedIn("o-me"); },
+                     {
+                         {"pull", [](RoadFixture& f) { f.command("pull"); }, shows<UserViewController>()},
+                         {"share_code", [](RoadFixture& f) { f.command("row 11"); }, shows<ShareCodeViewController>(),
+                          true},
+                         {"back", [](RoadFixture& f) { f.command("back"); }, shows<UserViewController>()},
+                         {"avatar", [](RoadFixture& f) {
+                              f.command("scroll myTV 0 0");  // the header, above the rows
+                              f.tap("userImage");
+                              f.command("choose " + f.pictureFile().string());
+                          }, shows<UserViewController>(), true},
+                     },
+                     {{"pull", 0}, {"share_code", 1}, {"avatar", 3}}});
+    roads.push_back({"profile",
+                     [](RoadFixture& f) {
+                         f.storeUser("o-me");
+                         f.showPushed(std::make_shared<kit::ui::ViewController>());
+                     },
+                     {
+                         {"open", [](RoadFixture& f) {
+                              f.visibleScreen()->navigationController()->pushViewController(
+                                  std::make_shared<MyDateViewController>(), false);
+                              f.settle();
+                          },
+                          // The save needs what the page's own load fills in.
+                          [](RoadFixture& f) {
+                              auto page = f.visibleAs<MyDateViewController>();
+                              return page && page->nikeTF->text == "老王" && page->alipaynameTF->text == "王大";
+                          }},
+                         {"save", [](RoadFixture& f) { f.tap("confirmBtn"); }, says("修改成功"), true, {"confirmBtn"}},
+                     },
+                     {{"open", 0}, {"save", 1}}});
+    roads.push_back({"team",
+                     [](RoadFixture& f) {
+                         f.storeUser("o-me");
+                         f.showPushed(std::make_shared<kit::ui::ViewController>());
+                     },
+                     {
+                         {"open", [](RoadFixture& f) {
+                              auto team = std::make_shared<MyFarmerViewController>();
+                              team->openid = "o-me";
+                              f.visibleScreen()->navigationController()->pushViewController(team, false);
+                              f.settle();
+                          }, showsWith<MyFarmerViewController>("三级")},
+                         {"pull", [](RoadFixture& f) { f.command("pull"); }, always},
+                         {"more", [](RoadFixture& f) { f.command("more"); }, always},
+                         {"third_level", [](RoadFixture& f) { f.tap("三级"); }, always},
+                     },
+                     {{"open", 0}, {"pull", 1}, {"more", 2}, {"third_level", 3}}});
     return roads;
 }
 
@@ -727,6 +811,7 @@ RoadFixture::RoadFixture() {
     answerWell(service);
     seedTillageCopy();
     seedFruitCopy();
+    seedOwnersCopy();
 }
 
 RoadFixture::~RoadFixture() {
@@ -799,6 +884,24 @@ void RoadFixture::seedFruitCopy() {
     }
 }
 
+void RoadFixture::seedOwnersCopy() {
+    UserInfoModel owner;
+    owner.nickname = "copy";
+    owner.allmoney = 3;
+    FMDBsqlite::openWithTableUserinfo();
+    FMDBsqlite::insertwithUserinfoModel(owner);
+}
+
+std::filesystem::path RoadFixture::pictureFile() {
+    const auto file = home / "avatar.png";
+    if (!std::filesystem::exists(file)) {
+        const auto bytes = *kit::image::encodePNG({4, 4, kit::Bytes(4 * 4 * 4, 90)});
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    return file;
+}
+
 StoredCopies RoadFixture::storedCopies() {
     StoredCopies copies;
     const auto user = UserModel::read();
@@ -813,6 +916,8 @@ StoredCopies RoadFixture::storedCopies() {
         [&](const std::vector<std::string>& rows) { copies.fruitBanners = rows.size(); });
     FMDBsqlite::selectWithFruitMallCommodityMySQLCallback(
         [&](const std::vector<CommodityModel>& rows) { copies.fruitGoods = rows.size(); });
+    FMDBsqlite::selectWithUserinfoMySQLCallback(
+        [&](const std::vector<UserInfoModel>& rows) { copies.owners = rows.size(); });
     return copies;
 }
 

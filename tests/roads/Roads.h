@@ -10,6 +10,7 @@
 #include "support/ScreenHarness.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,8 +18,8 @@
 
 namespace roads {
 
-// What must survive any answer: the stored user record and the offline copies of the tillage and
-// fruit mall tabs.
+// What must survive any answer: the stored user record, the offline copies of the tillage and
+// fruit mall tabs, and the owner's copy (the 庄主府 header's Userinfo row).
 struct StoredCopies {
     bool user = false;        // a user record that decodes, with an openid
     std::size_t banners = 0;  // rows of the tillage copy's three tables
@@ -26,12 +27,13 @@ struct StoredCopies {
     std::size_t goods = 0;
     std::size_t fruitBanners = 0;  // rows of the fruit mall copy's two tables
     std::size_t fruitGoods = 0;
+    std::size_t owners = 0;   // rows of the owner's copy
 
     // Nothing of `before` is lost: a record may be replaced (a login that went through, a page of
     // the same size), never dropped or emptied.
     bool keeps(const StoredCopies& before) const {
         return (user || !before.user) && banners >= before.banners && titles >= before.titles && goods >= before.goods &&
-               fruitBanners >= before.fruitBanners && fruitGoods >= before.fruitGoods;
+               fruitBanners >= before.fruitBanners && fruitGoods >= before.fruitGoods && owners >= before.owners;
     }
 };
 
@@ -58,6 +60,7 @@ public:
     using ScreenHarness::service;
     using ScreenHarness::settle;
     using ScreenHarness::setSetting;
+    using ScreenHarness::home;
 
     // Whether the driver finds something called `handle` (a view, a bar button, a row) on screen.
     bool onScreen(std::string_view handle);
@@ -78,7 +81,11 @@ public:
     // Fills the fruit mall tab's offline copy with a banner and three goods (fewer than the good
     // page brings); every road starts with it.
     void seedFruitCopy();
+    // Fills the owner's copy with one record; every road starts with it.
+    void seedOwnersCopy();
     StoredCopies storedCopies();
+    // A small PNG picture file, for the avatar's picker.
+    std::filesystem::path pictureFile();
 
     // Every sign of waiting left on any screen of the window, whether on top or underneath: a
     // progress overlay shown, a refresh header or footer still refreshing; and each of `buttons`

@@ -327,6 +327,16 @@ TEST_F(FMDBsqliteTest, UserinfoKeepsElevenFieldsAndReadsIntegersAsNumbers) {
     EXPECT_EQ(b.allmoney, 0);
     EXPECT_TRUE(b.uid.is_number());
     EXPECT_TRUE(b.levelname.is_null());
+
+    // A total with a fraction, or beyond 32 bits, reads back as it was stored.
+    UserInfoModel large;
+    large.allmoney = 12.5;
+    large.uid = 5000000000;
+    FMDBsqlite::insertwithUserinfoModel(large);
+    FMDBsqlite::selectWithUserinfoMySQLCallback([&](const auto& r) { rows = r; });
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2].allmoney, 12.5);
+    EXPECT_EQ(rows[2].uid, 5000000000);
 }
 
 // --- dropping tables by name ---

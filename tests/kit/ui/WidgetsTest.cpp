@@ -1,6 +1,9 @@
 #include "UiFixture.h"
 
+#include "kit/ui/CodeScanController.h"
 #include "kit/ui/CollectionView.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Window.h"
 #include "kit/ui/ImageCarousel.h"
 #include "kit/ui/ImagePickerController.h"
 #include "kit/ui/ImageView.h"
@@ -249,6 +252,47 @@ TEST_F(WidgetsTest, RatingReportsATouchAsAShareOfTheRowToTwoDecimals) {
     stars->touchAt(400);
     EXPECT_EQ(grade->scores, (std::vector<float>{0.8f, 0.79f, 1.0f}));
     EXPECT_GT(static_cast<double>(grade->scores[0]), 0.8);  // widened, the single-precision 0.8 lies above 0.8
+}
+
+// The scanner draws its frame from the style, dims the rest and scans only while on screen.
+TEST_F(WidgetsTest, ScannerDrawsItsFrameAndScansWhileOnScreen) {
+    auto scanner = std::make_shared<CodeScanController>();
+    scanner->style.centerUpOffset = 60;
+    scanner->style.xScanRetangleOffset = 30;
+    scanner->style.alpha_notRecoginitonArea = 0.6;
+    scanner->style.photoframeAngleStyle = ScanAngleStyle::Inner;
+    scanner->style.photoframeLineW = 2;
+    scanner->style.photoframeAngleW = scanner->style.photoframeAngleH = 16;
+    scanner->style.isNeedShowRetangle = false;
+    scanner->style.anmiationStyle = ScanAnimationStyle::NetGrid;
+    scanner->style.animationImage = "grid";
+    const Rect frame = scanner->scanRetangleRect();
+    EXPECT_EQ(frame, (Rect{30, 333.5 - 60 - 157.5, 315, 315}));
+    // four dimming views, eight arms inside the frame, the grid over it
+    const auto& parts = scanner->scanView->subviews();
+    ASSERT_EQ(parts.size(), 4u + 8u + 1u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(parts[i]->backgroundColor, Color::black().withAlpha(0.6));
+    for (std::size_t i = 4; i < 12; ++i) {
+        const Rect arm = parts[i]->frame();
+        EXPECT_TRUE(frame.contains(arm.origin) && arm.maxX() <= frame.maxX() && arm.maxY() <= frame.maxY());
+        EXPECT_EQ(std::min(arm.size.width, arm.size.height), 2);
+        EXPECT_EQ(std::max(arm.size.width, arm.size.height), 16);
+    }
+    EXPECT_EQ(scanner->scanAnimation->image.name, "grid");
+    EXPECT_EQ(scanner->scanAnimation->frame(), frame);
+
+    auto window = std::make_shared<Window>();
+    auto nav = std::make_shared<NavigationController>(std::make_shared<ViewController>());
+    window->setRootViewController(nav);
+    window->makeKeyAndVisible();
+    nav->pushViewController(scanner, true);
+    EXPECT_FALSE(scanner->isScanning());
+    pump();
+    EXPECT_TRUE(scanner->isScanning());
+    EXPECT_FALSE(scanner->scanAnimation->hidden);
+    nav->popViewController(true);
+    EXPECT_FALSE(scanner->isScanning());
+    EXPECT_TRUE(scanner->scanAnimation->hidden);
 }
 
 }  // namespace

@@ -1,0 +1,5 @@
+#pragma once
+// An empty screen that nothing opens.
+#include "kit/ui/ViewController.h"
+
+class ScanViewController : public kit::ui::ViewController {};
