@@ -5,6 +5,7 @@
 #include "account/WeChatClient.h"
 #include "app/AppLink.h"
 #include "account/WelcomeViewController.h"
+#include "centre/WalletLinks.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Window.h"
 #include "order/AreaPickerViewController.h"
@@ -43,5 +44,6 @@ bool openAccountLink(const std::string& url) {
     if (link.host == "welcome") return presentOverTop(std::make_shared<WelcomeViewController>());
     if (link.host == "wxlogin") return presentOverTop(closableWeChatPage());
     if (link.host == "areapicker") return presentOverTop(AreaPickerViewController::inClosableStack());
+    if (openWalletLink(link.host)) return true;  // mivo://points, mivo://oldwithdraw
     return false;
 }
