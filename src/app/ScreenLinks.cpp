@@ -5,6 +5,7 @@
 #include "account/WeChatClient.h"
 #include "app/AppLink.h"
 #include "centre/MyFriendViewController.h"
+#include "centre/WalletLinks.h"
 #include "account/WelcomeViewController.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Window.h"
@@ -39,18 +40,34 @@ std::shared_ptr<ViewController> inClosableStack(std::shared_ptr<ViewController> 
     return navigation;
 }
 
-// One mivo:// link: its host and the screen it presents over the top screen.
+// One mivo:// link: its host and what opens its screen (most present it over the top screen).
 struct ScreenLink {
     std::string_view host;
-    std::shared_ptr<ViewController> (*make)();
+    bool (*open)();
 };
 
+template <std::shared_ptr<ViewController> (*make)()>
+bool presented() {
+    return presentOverTop(make());
+}
+
+std::shared_ptr<ViewController> welcome() { return std::make_shared<WelcomeViewController>(); }
+std::shared_ptr<ViewController> weChatSignIn() {
+    return inClosableStack(std::make_shared<WXloginViewController>(), "微信登录");
+}
+std::shared_ptr<ViewController> healthMall() {
+    return inClosableStack(std::make_shared<HealthMallViewController>(), "健康商城");
+}
+
 const ScreenLink kLinks[] = {
-    {"welcome", []() -> std::shared_ptr<ViewController> { return std::make_shared<WelcomeViewController>(); }},
-    {"wxlogin", [] { return inClosableStack(std::make_shared<WXloginViewController>(), "微信登录"); }},
-    {"areapicker", AreaPickerViewController::inClosableStack},
-    {"healthmall", [] { return inClosableStack(std::make_shared<HealthMallViewController>(), "健康商城"); }},
-    {"friends", MyFriendViewController::inClosableStack},
+    {"welcome", presented<welcome>},
+    {"wxlogin", presented<weChatSignIn>},
+    {"areapicker", presented<AreaPickerViewController::inClosableStack>},
+    {"healthmall", presented<healthMall>},
+    {"friends", presented<MyFriendViewController::inClosableStack>},
+    // The wallet pages are pushed on the stack on show, as their openers would push them.
+    {"points", [] { return openWalletLink("points"); }},
+    {"oldwithdraw", [] { return openWalletLink("oldwithdraw"); }},
 };
 
 }  // namespace
@@ -60,6 +77,6 @@ bool openScreenLink(const std::string& url) {
     const AppLink link = AppLink::parse(url);
     if (link.scheme != "mivo") return false;
     for (const auto& entry : kLinks)
-        if (entry.host == link.host) return presentOverTop(entry.make());
+        if (entry.host == link.host) return entry.open();
     return false;
 }

@@ -7,6 +7,8 @@
 //                                             navigation stack whose bar button "返回" closes it
 //   mivo://areapicker                         a screen for trying the area picker, the same way
 //   mivo://friends                            the friends page, in a stack of its own
+//   mivo://points, mivo://oldwithdraw         the points cash-back and the older withdrawal page,
+//                                             pushed on the navigation stack on show
 //   mivo://healthmall                         the health mall as the root of a stack of its own,
 //                                             the same way
 // Returns whether the link was one of them.

@@ -1,12 +1,22 @@
 #pragma once
-// The commission list (推广佣金).
-// A stand-in until the screen itself is built: its title and the input its opener sets.
-#include "kit/ui/ViewController.h"
+// The commission list (推广佣金; the page has no title): the commissions earned on orders, page by
+// page, rows of "0.00" left out. Every page-1 answer sets the right bar button "累计收益:{total}元"
+// from its `commissioncount` (an answer without one keeps the button there was); the button does
+// nothing. Opened with `openid` by the owner's centre.
+#include "centre/WalletRecordCells.h"
+#include "centre/WalletRecordList.h"
 
 #include <string>
 
-class MyCommissionViewController : public kit::ui::ViewController {
+class MyCommissionViewController : public WalletRecordList<MyCommissionModel, MyCommissionCell> {
 public:
-    std::string openid;  // set by the opener
-    void viewDidLoad() override { title = "推广佣金"; }
+    std::string commissioncount;  // the right bar button's title
+
+    void viewDidLoad() override;
+    void getWithHeadDate();  // the header's action: page 1
+    void getWithFoodDate();  // the footer's action: the next page
+    void backBtn() {}        // the right bar button's action
+
+private:
+    void headerAnswered(const kit::Json& answer);
 };

@@ -1,12 +1,13 @@
 #pragma once
-// The share-bonus list (分红列表).
-// A stand-in until the screen itself is built: its title and the input its opener sets.
-#include "kit/ui/ViewController.h"
+// 分红列表: the dividends paid on the user's equity, page by page. Only an answer of status 1 is
+// taken: any other keeps the rows shown and the page counter. Opened with `openid` by the owner's
+// centre.
+#include "centre/WalletRecordCells.h"
+#include "centre/WalletRecordList.h"
 
-#include <string>
-
-class SharebonusViewController : public kit::ui::ViewController {
+class SharebonusViewController : public WalletRecordList<SharebonusModel, SharebonusCell> {
 public:
-    std::string openid;  // set by the opener
-    void viewDidLoad() override { title = "分红列表"; }
+    void viewDidLoad() override;
+    void getDateheader();  // the header's action: page 1
+    void getDatefooter();  // the footer's action: the next page
 };

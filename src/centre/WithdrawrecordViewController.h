@@ -1,12 +1,12 @@
 #pragma once
-// The withdrawal records (提现记录).
-// A stand-in until the screen itself is built: its title and the input its opener sets.
-#include "kit/ui/ViewController.h"
+// 提现记录: the withdrawal records (type "1"), page 1 only: a pull-down reloads it, there is no
+// footer. Opened with `openid` by the owner's centre.
+#include "centre/WalletRecordCells.h"
+#include "centre/WalletRecordList.h"
 
-#include <string>
-
-class WithdrawrecordViewController : public kit::ui::ViewController {
+class WithdrawrecordViewController : public WalletRecordList<RecordModel, WithrecordCell> {
 public:
-    std::string openid;  // set by the opener
-    void viewDidLoad() override { title = "提现记录"; }
+    void viewDidLoad() override;
+    // The header's action: page 1 in place of the rows.
+    void getDateheader();
 };

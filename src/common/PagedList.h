@@ -9,6 +9,10 @@
 // `flag` is the last page loaded. It moves only when a page arrives (an empty page counts), so a
 // page that failed is asked for again, and nothing resets it while the rows stay: coming back to
 // the list and loading more asks for the page after the last one shown, never a page twice.
+//
+// A list may say more (Options): that it has page 1 only (no footer), which answers it takes (an
+// answer it refuses keeps the rows shown and the page counter), which rows it leaves out, and what
+// else it reads from a page-1 answer it takes.
 #include "service/NetworkTool.h"
 
 #include "kit/foundation/Json.h"
@@ -29,25 +33,47 @@ public:
     using Read = std::function<Row(const kit::Json& element)>;
     enum class EndRefreshing { OnAnswer, OnSend };
 
+    struct Options {
+        EndRefreshing ending = EndRefreshing::OnAnswer;
+        // False: the list shows page 1 only and has no load-more footer.
+        bool pages = true;
+        // Whether the rows of an answer are taken; a refused answer keeps the rows shown and the
+        // page counter (it still ends the overlay and the header or footer). Empty: every answer.
+        std::function<bool(const kit::Json& answer)> takes{};
+        // Whether a row read from an answer joins the list. Empty: every row.
+        std::function<bool(const Row&)> keeps{};
+        // Runs with every page-1 answer that is taken, before its rows are read.
+        std::function<void(const kit::Json& answer)> headerAnswer{};
+    };
+
     std::vector<Row> rows;  // in the order the pages gave them
     int flag = 0;           // the last page loaded
     std::shared_ptr<kit::ui::ProgressOverlay> hud;  // the overlay shown last
 
-    // Puts the header and the footer on `table` and starts the header, which loads page 1.
-    // `host` carries the overlay; the table and the host are held weakly.
+    // Puts the header (and, for a list of pages, the footer) on `table` and starts the header,
+    // which loads page 1. `host` carries the overlay; the table and the host are held weakly.
     static std::shared_ptr<PagedList> install(const std::shared_ptr<kit::ui::TableView>& table,
                                               const std::shared_ptr<kit::ui::View>& host, Fetch fetch, Read read,
-                                              EndRefreshing ending = EndRefreshing::OnAnswer) {
-        auto list = std::shared_ptr<PagedList>(new PagedList(table, host, std::move(fetch), std::move(read), ending));
+                                              Options options) {
+        const bool pages = options.pages;
+        auto list =
+            std::shared_ptr<PagedList>(new PagedList(table, host, std::move(fetch), std::move(read), std::move(options)));
         std::weak_ptr<PagedList> weak = list;
         table->setRefreshHeader(std::make_shared<kit::ui::RefreshHeader>([weak] {
             if (auto self = weak.lock()) self->load(false);
         }));
-        table->setRefreshFooter(std::make_shared<kit::ui::RefreshFooter>([weak] {
-            if (auto self = weak.lock()) self->load(true);
-        }));
+        if (pages) {
+            table->setRefreshFooter(std::make_shared<kit::ui::RefreshFooter>([weak] {
+                if (auto self = weak.lock()) self->load(true);
+            }));
+        }
         table->refreshHeader()->beginRefreshing();
         return list;
+    }
+    static std::shared_ptr<PagedList> install(const std::shared_ptr<kit::ui::TableView>& table,
+                                              const std::shared_ptr<kit::ui::View>& host, Fetch fetch, Read read,
+                                              EndRefreshing ending = EndRefreshing::OnAnswer) {
+        return install(table, host, std::move(fetch), std::move(read), Options{.ending = ending});
     }
 
     // The row at `index`, or null when there is none (a tag from a cell a reload has outdated).
@@ -57,7 +83,7 @@ public:
     void load(bool more) {
         auto table = table_.lock();
         auto host = host_.lock();
-        if (!table || !host) return;
+        if (!table || !host || (more && !options_.pages)) return;
         const int page = more ? flag + 1 : 1;
         auto overlay = hud = kit::ui::ProgressOverlay::show(*host, "Loading...");
         std::weak_ptr<PagedList> weak = this->weak_from_this();
@@ -71,22 +97,28 @@ public:
                 overlay->hide(true);
                 if (auto self = weak.lock()) self->endRefreshing(more);
             });
-        if (ending_ == EndRefreshing::OnSend) endRefreshing(more);
+        if (options_.ending == EndRefreshing::OnSend) endRefreshing(more);
     }
 
 private:
     PagedList(const std::shared_ptr<kit::ui::TableView>& table, const std::shared_ptr<kit::ui::View>& host, Fetch fetch,
-              Read read, EndRefreshing ending)
-        : table_(table), host_(host), fetch_(std::move(fetch)), read_(std::move(read)), ending_(ending) {}
+              Read read, Options options)
+        : table_(table), host_(host), fetch_(std::move(fetch)), read_(std::move(read)), options_(std::move(options)) {}
 
     void arrived(const kit::Json& answer, bool more, int page) {
-        if (!more) rows.clear();
-        const kit::Json& list = kit::member(kit::member(answer, "result"), "list");
-        if (list.is_array()) {
-            for (const auto& element : list) rows.push_back(read_(element));
+        if (!options_.takes || options_.takes(answer)) {
+            if (!more && options_.headerAnswer) options_.headerAnswer(answer);
+            if (!more) rows.clear();
+            const kit::Json& list = kit::member(kit::member(answer, "result"), "list");
+            if (list.is_array()) {
+                for (const auto& element : list) {
+                    Row row = read_(element);
+                    if (!options_.keeps || options_.keeps(row)) rows.push_back(std::move(row));
+                }
+            }
+            flag = page;
+            if (auto table = table_.lock()) table->reloadData();
         }
-        flag = page;
-        if (auto table = table_.lock()) table->reloadData();
         endRefreshing(more);
     }
 
@@ -94,7 +126,7 @@ private:
         auto table = table_.lock();
         if (!table) return;
         if (more) {
-            table->refreshFooter()->endRefreshing();
+            if (auto footer = table->refreshFooter()) footer->endRefreshing();
         } else {
             table->refreshHeader()->endRefreshing();
         }
@@ -104,5 +136,5 @@ private:
     std::weak_ptr<kit::ui::View> host_;
     Fetch fetch_;
     Read read_;
-    EndRefreshing ending_;
+    Options options_;
 };

@@ -73,7 +73,7 @@ TEST_F(UserMenuTest, RowsOpenTheirScreensWithoutTheTabBar) {
         {7, "认耕订单", &openedAs<UsertillageOrderViewController>, ""},
         {8, "我的资料", &openedAs<MyDateViewController>, ""},
         {9, "地址管理", &openedAs<UserAddressListViewController>, ""},
-        {10, "推广佣金", &openedAs<MyCommissionViewController>, "oid-1"},
+        {10, "", &openedAs<MyCommissionViewController>, "oid-1"},  // the commission list has no title
         {11, "", &openedAs<ShareCodeViewController>, "http://img/qr.png"},
         {12, "分红列表", &openedAs<SharebonusViewController>, "oid-1"},
     };

@@ -9,10 +9,16 @@
 #include "account/UserModel.h"
 #include "app/AppDelegate.h"
 #include "app/MainViewController.h"
+#include "centre/CloudFruitViewController.h"
+#include "centre/IntegralViewController.h"
+#include "centre/MyCommissionViewController.h"
 #include "centre/MyDateViewController.h"
 #include "centre/MyFarmerViewController.h"
 #include "centre/ShareCodeViewController.h"
+#include "centre/SharebonusViewController.h"
+#include "centre/SubscribeViewController.h"
 #include "centre/UserViewController.h"
+#include "centre/WithdrawrecordViewController.h"
 #include "farm/FrientFruitTreeViewController.h"
 #include "farm/MyFruitFoodViewController.h"
 #include "farm/MyFruitTreeDetailViewController.h"
@@ -115,6 +121,18 @@ const Route kSave{.do_ = "member", .p = "app_info", .op = "edit"};
 const Route kAvatar{.do_ = "member", .p = "app_info", .op = "img"};
 const Route kTeam{.do_ = "plugin", .p = "commission", .method = "app_team"};
 
+const Route kWalletLoad{.do_ = "member", .p = "app_withdraw", .op = "-"};
+const Route kWithdraw{.do_ = "member", .p = "app_withdraw", .op = "submit"};
+const Route kTransferCheck{.do_ = "member", .p = "app_ygzr", .op = "check"};
+const Route kTransfer{.do_ = "member", .p = "app_ygzr", .op = "submit"};
+const Route kEquity{.do_ = "member", .p = "app_guquan", .op = "-"};
+const Route kSubscribe{.do_ = "member", .p = "app_guquan", .op = "submit"};
+const Route kPoints{.do_ = "member", .p = "app_jf", .op = "-"};
+const Route kCashBack{.do_ = "member", .p = "app_jf", .op = "submit"};
+const Route kWithdrawRecords{.do_ = "member", .p = "app_log"};
+const Route kCommission{.do_ = "plugin", .p = "commission", .method = "app_order"};
+const Route kShareBonus{.do_ = "member", .p = "app_gqfhlog"};
+
 Json withUser(int status, const std::string& openid) {
     return {{"status", status},
             {"result", {{"userinfo", {{"id", 42}, {"openid", openid}, {"mobile", "13800138000"}, {"nickname", "庄主"}}}}}};
@@ -180,6 +198,15 @@ Json listPage(const std::string& status, const std::string& page) {
                         {"goods", Json::array({{{"title", "苹果树"}, {"total", "2"}, {"thumb", "t.png"}}})}});
     }
     return {{"status", 1}, {"result", {{"list", list}}}};
+}
+
+// One page of a wallet record list: two rows with the members of all three lists.
+Json recordPage(const std::string& page) {
+    Json list = Json::array();
+    for (int i = 0; i < 2; ++i)
+        list.push_back({{"createtime", "2024-05-0" + page}, {"money", "10.00"}, {"status", "1"}, {"type", "1"},
+                        {"commission", i == 0 ? "0.00" : "1.50"}, {"ordersn", "SN" + page}, {"guquan", "3"}});
+    return {{"status", 1}, {"result", {{"commissioncount", "12.30"}, {"list", list}}}};
 }
 
 Answer json(const Json& body) { return {.body = body.dump()}; }
@@ -273,6 +300,19 @@ void answerWell(support::LoopbackService& service) {
                       {{"list", Json::array({{{"nickname", "成员" + r.field("level") + "-" + r.field("page")},
                                               {"commission_total", 1.5}, {"agentcount", 2}}})}}}});
     });
+
+    service.on(kWalletLoad).reply({{"result",
+                                    {{"credit", "320.50"}, {"withdrawmoneymax", 150}, {"zhouqi", 7}, {"cishu", 2},
+                                     {"tax", 10}, {"withdrawmoney_beishu", 100}}}});
+    service.on(kWithdraw).reply({{"status", 200}});
+    service.on(kTransferCheck).reply({{"status", 200}, {"result", {{"user", "张三"}}}});
+    service.on(kTransfer).reply({{"status", 1}});
+    service.on(kEquity).reply({{"status", 1}, {"result", {{"credit", "300"}, {"guquan", "2"}, {"gq", "100"}, {"noinfo", 1}}}});
+    service.on(kSubscribe).reply({{"status", 1}});
+    service.on(kPoints).reply({{"status", 1}, {"result", {{"credit", "88.80"}}}});
+    service.on(kCashBack).reply({{"status", 2}});
+    for (const auto& list : {kWithdrawRecords, kCommission, kShareBonus})
+        service.on(list).handle([](const RecordedRequest& r) { return json(recordPage(r.field("page"))); });
 }
 
 // --- what a person does ---
@@ -766,6 +806,109 @@ std::vector<Road> makeRoads() {
                          {"third_level", [](RoadFixture& f) { f.tap("三级"); }, always},
                      },
                      {{"open", 0}, {"pull", 1}, {"more", 2}, {"third_level", 3}}});
+    // --- the wallet ---
+    const auto showStandIn = [](RoadFixture& f) {
+        f.storeUser("o-me");
+        f.showPushed(std::make_shared<kit::ui::ViewController>());
+    };
+    const auto push = [](std::function<std::shared_ptr<kit::ui::ViewController>()> make) {
+        return [make](RoadFixture& f) {
+            f.visibleScreen()->navigationController()->pushViewController(make(), false);
+            f.settle();
+        };
+    };
+    roads.push_back(
+        {"cloud_fruit_withdrawal",
+         showStandIn,
+         {
+             {"open", push([] { return std::make_shared<CloudFruitViewController>(); }),
+              [](RoadFixture& f) {
+                  auto page = f.visibleAs<CloudFruitViewController>();
+                  return page && kit::isScalar(page->moneymax) && f.onScreen("confirmBtn");
+              }},
+             {"bank", [](RoadFixture& f) {
+                  f.tap("bankBtn");
+                  typeIn(f, {{"withdrawTF", "100"}, {"passwordTF", "pw123456"}, {"banknameTF", "工商银行"},
+                             {"bankaccountnameTF", "王小明"}, {"bankcartnumTF", "6222020200112233445"},
+                             {"bankaddressTF", "杭州支行"}});
+                  f.tap("bankconfirmBtn");
+              }, showsWith<CloudFruitViewController>("alipayBtn"), true, {"bankconfirmBtn"}},
+             {"alipay", [](RoadFixture& f) {
+                  f.tap("alipayBtn");
+                  typeIn(f, {{"alipayaccountTF", "alice@pay"}, {"alipaynameTF", "王小明"}});
+                  f.tap("confirmBtn");
+              }, says("提现成功，稍后请到个人账户查询"), true, {"confirmBtn"}},
+         },
+         {{"open", 0}, {"bank", 1}, {"alipay", 2}}});
+    roads.push_back(
+        {"cloud_fruit_transfer",
+         [](RoadFixture& f) {
+             f.storeUser("o-me");
+             f.showPushed(std::make_shared<CloudFruitViewController>());
+         },
+         {
+             {"tab", [](RoadFixture& f) { f.tap("云果转账"); }, showsWith<CloudFruitViewController>("confrimBtn")},
+             // The check; "取消" of its question sends nothing more.
+             {"check", [](RoadFixture& f) {
+                  typeIn(f, {{"transferNumberTF", "25"}, {"transferIdTF", "10086"}, {"passwordTF", "pw123456"}});
+                  f.tap("confrimBtn");
+                  if (f.alertMessage().starts_with("是否给")) f.answerAlert("取消");
+              }, showsWith<CloudFruitViewController>("confrimBtn"), true, {"confrimBtn"}},
+             {"transfer", [](RoadFixture& f) {
+                  f.tap("confrimBtn");
+                  if (f.alertMessage().starts_with("是否给")) f.answerAlert("确定");
+              }, says("转让成功"), true, {"confrimBtn"}},
+         },
+         {{"check", 1}, {"transfer", 2, {kTransferCheck}}}});
+    roads.push_back({"equity",
+                     showStandIn,
+                     {
+                         {"open", push([] {
+                              auto page = std::make_shared<SubscribeViewController>();
+                              page->openid = "o-me";
+                              return page;
+                          }),
+                          [](RoadFixture& f) {
+                              auto page = f.visibleAs<SubscribeViewController>();
+                              return page && page->model && !f.alert();
+                          }},
+                         {"subscribe", [](RoadFixture& f) {
+                              f.type("numTF", "3");
+                              f.tap("clickBTn");
+                          }, says("认购成功"), true, {"clickBTn"}},
+                     },
+                     {{"open", 0}, {"subscribe", 1}}});
+    roads.push_back({"points",
+                     showStandIn,
+                     {
+                         {"open", push([] {
+                              auto page = std::make_shared<IntegralViewController>();
+                              page->openid = "o-me";
+                              return page;
+                          }),
+                          showsWith<IntegralViewController>("confirmBtn")},
+                         {"cash_back", [](RoadFixture& f) {
+                              typeIn(f, {{"accountTF", "6222020200112233445"}, {"mobileTF", "13800138000"},
+                                         {"withdrawalmoneyTF", "50"}, {"passwordTF", "pw123456"}});
+                              f.tap("confirmBtn");
+                          }, says("提现成功，请稍后到账户上查询"), true, {"confirmBtn"}},
+                     },
+                     {{"open", 0}, {"cash_back", 1}}});
+    roads.push_back(listRoad("withdrawal_records", [] {
+        auto list = std::make_shared<WithdrawrecordViewController>();
+        list->openid = "o-me";
+        return list;
+    }));
+    roads.push_back(listRoad("commission", [] {
+        auto list = std::make_shared<MyCommissionViewController>();
+        list->openid = "o-me";
+        return list;
+    }));
+    roads.push_back(listRoad("share_bonus", [] {
+        auto list = std::make_shared<SharebonusViewController>();
+        list->openid = "o-me";
+        return list;
+    }));
     return roads;
 }
 
