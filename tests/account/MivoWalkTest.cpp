@@ -1,6 +1,7 @@
 // One walk through the built mivo program, as a person at the terminal: the intro pages, a login
 // with a wrong password, then the right one, and the tab frame.
 #include "AccountScreenTest.h"
+#include "support/MivoProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +16,10 @@ protected:
     // Runs mivo on `script` with a home of its own; returns what it printed.
     std::string runMivo(const std::string& script) {
         const auto mivoHome = home / "mivo-home";
-        const auto scriptFile = home / "walk.txt";
-        std::ofstream(scriptFile) << script;
         // The service settings reach the program through the MIVO_<Name> variables the harness set.
-        const std::string commandLine = std::string("'") + MIVO_PROGRAM + "' --home '" + mivoHome.string() +
-                                        "' --script '" + scriptFile.string() + "' 2>&1";
-        FILE* pipe = popen(commandLine.c_str(), "r");
-        if (!pipe) return {};
-        std::string output;
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-        EXPECT_EQ(pclose(pipe), 0) << output;
-        return output;
+        const auto run = support::runMivoScript(MIVO_PROGRAM, mivoHome, script);
+        EXPECT_EQ(run.status, 0) << run.output;
+        return run.output;
     }
 };
 

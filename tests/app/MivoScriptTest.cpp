@@ -1,9 +1,8 @@
 // Runs the built `mivo` executable on scripts, as a person on a fresh machine would use it.
 #include "support/AppHarness.h"
+#include "support/MivoProgram.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
@@ -14,30 +13,12 @@ namespace {
 
 class MivoScriptTest : public support::AppHarness {
 protected:
-    struct Run {
-        int status = -1;
-        std::string output;
-    };
+    using Run = support::ProgramRun;
 
-    // Runs mivo with the test's application folder and a script; standard input is empty. The
-    // status is the exit status.
-    Run runMivo(const std::string& script) {
-        const auto scriptFile = home / "script.txt";
-        std::ofstream(scriptFile) << script;
-        return runCommand(std::string("'") + MIVO_BINARY + "' --home '" + appHome.string() + "' --script '" +
-                          scriptFile.string() + "' </dev/null 2>&1");
-    }
+    // Runs mivo with the test's application folder and a script; standard input is empty.
+    Run runMivo(const std::string& script) { return support::runMivoScript(MIVO_BINARY, appHome, script); }
 
-    static Run runCommand(const std::string& commandLine) {
-        Run run;
-        FILE* pipe = popen(commandLine.c_str(), "r");
-        if (!pipe) return run;
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-        const int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
-    }
+    static Run runCommand(const std::string& commandLine) { return support::runCommand(commandLine); }
 
     const std::filesystem::path appHome = home / "mivo";
 };

@@ -1,6 +1,7 @@
 // The cart road in the terminal application: mivo, started as a person starts it, driven by a
 // script against the loopback service of this test: the cart tab, two lines selected, the
 // confirmation with two coins on, a delivery chosen, and the order paid for.
+#include "support/MivoProgram.h"
 #include "support/AppHarness.h"
 
 #include "account/UserModel.h"
@@ -95,20 +96,10 @@ protected:
             row.thumbImages = {""};
             FMDBsqlite::insertFruitCommodityModel(row, "1");
         }
-        const auto scriptFile = home / "walk.txt";
-        std::ofstream(scriptFile) << script;
-
-        const std::string line = std::string(MIVO_BINARY) + " --home '" + mivoHome.string() + "' --script '" +
-                                 scriptFile.string() + "' 2>&1";
-        std::string output;
-        if (FILE* pipe = popen(line.c_str(), "r")) {
-            char buffer[4096];
-            while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-            EXPECT_EQ(pclose(pipe), 0) << output;
-        }
-        std::ifstream logFile(mivoHome / "debug.log");
-        debugLog.assign(std::istreambuf_iterator<char>(logFile), {});
-        return output;
+        const auto run = support::runMivoScript(MIVO_BINARY, mivoHome, script);
+        EXPECT_EQ(run.status, 0) << run.output;
+        debugLog = support::readTextFile(mivoHome / "debug.log");
+        return run.output;
     }
 
     std::vector<std::string> localCart() {

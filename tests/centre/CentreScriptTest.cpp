@@ -1,6 +1,7 @@
 // The owner's centre in the terminal application: mivo, started as a person starts it with a
 // stored user, driven by a script against the loopback service of this test.
 #include "centre/CentreFixture.h"
+#include "support/MivoProgram.h"
 
 #include "account/UserModel.h"
 #include "kit/foundation/AppPaths.h"
@@ -58,19 +59,10 @@ protected:
         UserModel user;
         user.openid = "oid-walk";
         user.store();
-        const auto scriptFile = home / "walk.txt";
-        std::ofstream(scriptFile) << script;
-        const std::string line = std::string(MIVO_BINARY) + " --home '" + mivoHome.string() + "' --script '" +
-                                 scriptFile.string() + "' 2>&1";
-        std::string output;
-        if (FILE* pipe = popen(line.c_str(), "r")) {
-            char buffer[4096];
-            while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-            EXPECT_EQ(pclose(pipe), 0) << output;
-        }
-        std::ifstream logFile(mivoHome / "debug.log");
-        debugLog.assign(std::istreambuf_iterator<char>(logFile), {});
-        return output;
+        const auto run = support::runMivoScript(MIVO_BINARY, mivoHome, script);
+        EXPECT_EQ(run.status, 0) << run.output;
+        debugLog = support::readTextFile(mivoHome / "debug.log");
+        return run.output;
     }
 
     std::string debugLog;
@@ -111,4 +103,5 @@ TEST_F(CentreScript, ProfileSaveTeamAndLogout) {
 }
 
 }  // namespace
-}  // namespace centre_test
+}  // namespace centre_test#include "support/MivoProgram.h"
+

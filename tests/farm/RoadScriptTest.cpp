@@ -1,5 +1,6 @@
 // The adoption road in the terminal application: mivo, started as a person starts it, driven by a
 // script against the loopback service of this test.
+#include "support/MivoProgram.h"
 #include "support/AppHarness.h"
 
 #include "account/UserModel.h"
@@ -106,20 +107,10 @@ protected:
         UserModel user;
         user.openid = "oid-road";
         user.store();
-        const auto scriptFile = home / "road.txt";
-        std::ofstream(scriptFile) << script;
-
-        const std::string line = std::string(MIVO_BINARY) + " --home '" + mivoHome.string() + "' --script '" +
-                                 scriptFile.string() + "' 2>&1";
-        std::string output;
-        if (FILE* pipe = popen(line.c_str(), "r")) {
-            char buffer[4096];
-            while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-            EXPECT_EQ(pclose(pipe), 0) << output;
-        }
-        std::ifstream logFile(mivoHome / "debug.log");
-        debugLog.assign(std::istreambuf_iterator<char>(logFile), {});
-        return output;
+        const auto run = support::runMivoScript(MIVO_BINARY, mivoHome, script);
+        EXPECT_EQ(run.status, 0) << run.output;
+        debugLog = support::readTextFile(mivoHome / "debug.log");
+        return run.output;
     }
 
     std::string debugLog;

@@ -1,6 +1,7 @@
 // The fruit mall in the terminal application: mivo, started as a person starts it, driven by a
 // script against the loopback service of this test; then started again without a network.
 #include "MallFixture.h"
+#include "support/MivoProgram.h"
 
 #include "kit/foundation/UserDefaults.h"
 
@@ -55,17 +56,9 @@ protected:
         UserModel user;
         user.openid = "oid-walk";
         user.store();
-        const auto scriptFile = home / "walk.txt";
-        std::ofstream(scriptFile) << script;
-        const std::string line = std::string(MIVO_BINARY) + " --home '" + mivoHome.string() + "' --script '" +
-                                 scriptFile.string() + "' 2>&1";
-        std::string output;
-        if (FILE* pipe = popen(line.c_str(), "r")) {
-            char buffer[4096];
-            while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-            EXPECT_EQ(pclose(pipe), 0) << output;
-        }
-        return output;
+        const auto run = support::runMivoScript(MIVO_BINARY, mivoHome, script);
+        EXPECT_EQ(run.status, 0) << run.output;
+        return run.output;
     }
 };
 
@@ -109,4 +102,5 @@ TEST_F(MallScript, MallTileTenfoldCartBackThenTheCopyWithoutNetwork) {
 }
 
 }  // namespace
-}  // namespace malltest
+}  // namespace malltest#include "support/MivoProgram.h"
+

@@ -2,6 +2,7 @@
 // logged-in user, driven by a script against a loopback service that keeps the addresses it is
 // sent. The list has no address yet; "新增地址", a province, a city and a district from the shipped
 // data file, "确认", and the list shows the new address.
+#include "support/MivoProgram.h"
 #include "support/AppHarness.h"
 
 #include "account/UserModel.h"
@@ -71,20 +72,10 @@ protected:
         UserModel user;
         user.openid = "oid-walk";
         user.store();
-        const auto scriptFile = home / "walk.txt";
-        std::ofstream(scriptFile) << script;
-
-        const std::string line = std::string(MIVO_BINARY) + " --home '" + mivoHome.string() + "' --script '" +
-                                 scriptFile.string() + "' 2>&1";
-        std::string output;
-        if (FILE* pipe = popen(line.c_str(), "r")) {
-            char buffer[4096];
-            while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-            EXPECT_EQ(pclose(pipe), 0) << output;
-        }
-        std::ifstream logFile(mivoHome / "debug.log");
-        debugLog.assign(std::istreambuf_iterator<char>(logFile), {});
-        return output;
+        const auto run = support::runMivoScript(MIVO_BINARY, mivoHome, script);
+        EXPECT_EQ(run.status, 0) << run.output;
+        debugLog = support::readTextFile(mivoHome / "debug.log");
+        return run.output;
     }
 
     std::string debugLog;

@@ -1,6 +1,7 @@
 // The payment page in the terminal application: mivo, started as a person starts it, takes a
 // seedling order of the tillage tab to its payment page, tries WeChat Pay (the web page polls the
 // payment state until Back), then pays with cloud fruit and lands on the plant-now page.
+#include "support/MivoProgram.h"
 #include "support/AppHarness.h"
 
 #include "account/UserModel.h"
@@ -80,20 +81,10 @@ protected:
         UserModel user;
         user.openid = "oid-road";
         user.store();
-        const auto scriptFile = home / "payment.txt";
-        std::ofstream(scriptFile) << script;
-
-        const std::string line = std::string(MIVO_BINARY) + " --home '" + mivoHome.string() + "' --script '" +
-                                 scriptFile.string() + "' 2>&1";
-        std::string output;
-        if (FILE* pipe = popen(line.c_str(), "r")) {
-            char buffer[4096];
-            while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-            EXPECT_EQ(pclose(pipe), 0) << output;
-        }
-        std::ifstream logFile(mivoHome / "debug.log");
-        debugLog.assign(std::istreambuf_iterator<char>(logFile), {});
-        return output;
+        const auto run = support::runMivoScript(MIVO_BINARY, mivoHome, script);
+        EXPECT_EQ(run.status, 0) << run.output;
+        debugLog = support::readTextFile(mivoHome / "debug.log");
+        return run.output;
     }
 
     std::string debugLog;

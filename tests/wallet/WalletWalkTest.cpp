@@ -3,6 +3,7 @@
 // 庄主府 → 提现记录), and through the built mivo program by its links (积分返现, the older
 // withdrawal page).
 #include "app/AppTest.h"
+#include "support/MivoProgram.h"
 #include "centre/CloudFruitViewController.h"
 #include "centre/WithdrawrecordViewController.h"
 #include "wallet/WalletFixture.h"
@@ -105,19 +106,10 @@ protected:
         UserModel user;
         user.openid = "o-links";
         user.store();
-        const auto scriptFile = home / "walk.txt";
-        std::ofstream(scriptFile) << script;
-        const std::string line = std::string("'") + MIVO_PROGRAM + "' --home '" + mivoHome.string() + "' --script '" +
-                                 scriptFile.string() + "' 2>&1";
-        std::string output;
-        if (FILE* pipe = popen(line.c_str(), "r")) {
-            char buffer[4096];
-            while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-            EXPECT_EQ(pclose(pipe), 0) << output;
-        }
-        std::ifstream logFile(mivoHome / "debug.log");
-        debugLog.assign(std::istreambuf_iterator<char>(logFile), {});
-        return output;
+        const auto run = support::runMivoScript(MIVO_PROGRAM, mivoHome, script);
+        EXPECT_EQ(run.status, 0) << run.output;
+        debugLog = support::readTextFile(mivoHome / "debug.log");
+        return run.output;
     }
     std::string debugLog;
 };
@@ -170,4 +162,5 @@ TEST_F(WalletLinksWalkTest, PointsCashBackAndTheOlderWithdrawalPage) {
 }
 
 }  // namespace
-}  // namespace wallet_test
+}  // namespace wallet_test#include "support/MivoProgram.h"
+
