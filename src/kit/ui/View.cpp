@@ -60,13 +60,15 @@ void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
     if (!view || view.get() == this) return;
     if (view->superview_ == this) {
         std::erase(subviews_, view);
-    } else {
-        view->removeFromSuperview();
+    } else if (view->superview_) {
+        view->superview_->detachChild(*view);  // a move: its screen hears about it once, below
     }
     view->superview_ = this;
     needsLayout_ = true;
+    auto owner = view->owner_.lock();
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())),
                      std::move(view));
+    if (owner) ViewController::childViewMoved(*owner);
 }
 
 void View::detachChild(View& child) {
@@ -79,6 +81,7 @@ void View::removeFromSuperview() {
     if (!superview_) return;
     auto keep = shared_from_this();  // the superview may hold the last reference
     superview_->detachChild(*this);
+    if (auto owner = owner_.lock()) ViewController::childViewMoved(*owner);
 }
 
 void View::bringSubviewToFront(const std::shared_ptr<View>& view) {

@@ -6,10 +6,50 @@
 #include "kit/ui/TabBarController.h"
 #include "kit/ui/Window.h"
 
+#include <algorithm>
+
 namespace kit::ui {
 
 ViewController::~ViewController() {
     if (presented_ && presented_->presenting_ == this) presented_->presenting_ = nullptr;
+    for (auto& child : children_) release(*child);
+}
+
+void ViewController::addChildViewController(std::shared_ptr<ViewController> child) {
+    if (!child || child.get() == this || child->parent_ == this) return;
+    child->removeFromParentViewController();
+    adopt(*child);
+    children_.push_back(std::move(child));
+}
+
+void ViewController::removeFromParentViewController() {
+    if (!parent_) return;
+    auto keep = shared_from_this();  // the parent may hold the last reference
+    auto& siblings = parent_->children_;
+    const auto found = std::find(siblings.begin(), siblings.end(), keep);
+    if (found == siblings.end()) return;  // a screen of a navigation stack or a tab bar
+    siblings.erase(found);
+    parent_ = nullptr;
+}
+
+std::vector<std::shared_ptr<ViewController>> ViewController::childrenInView() const {
+    std::vector<std::shared_ptr<ViewController>> inside;
+    if (!view_) return inside;
+    for (const auto& child : children_) {
+        if (child->isViewLoaded() && child->view_ != view_ && child->view_->isDescendantOf(*view_)) inside.push_back(child);
+    }
+    return inside;
+}
+
+void ViewController::childViewMoved(ViewController& screen) {
+    ViewController* parent = screen.parent_;
+    if (!parent) return;
+    const auto& siblings = parent->children_;
+    if (std::none_of(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == &screen; })) return;
+    const bool inView = parent->view_ && screen.view_ && screen.view_->isDescendantOf(*parent->view_);
+    const bool shown = parent->appeared_ && inView;
+    if (shown == screen.appeared_) return;
+    transition(shown ? nullptr : &screen, shown ? &screen : nullptr, false);
 }
 
 const std::shared_ptr<View>& ViewController::view() {
@@ -84,15 +124,24 @@ void ViewController::appearanceWill(bool appearing, bool animated) {
         viewWillDisappear(animated);
     }
     if (auto* child = visibleChild()) child->appearanceWill(appearing, animated);
+    for (auto& child : childrenInView()) {
+        if (child->appeared_ != appearing) child->appearanceWill(appearing, animated);
+    }
 }
 
 void ViewController::appearanceDid(bool appearing, bool animated) {
+    // Once per change: a child may hear the same did-call from its parent and from its own move.
+    if (didAppear_ == appearing) return;
+    didAppear_ = appearing;
     if (appearing) {
         viewDidAppear(animated);
     } else {
         viewDidDisappear(animated);
     }
     if (auto* child = visibleChild()) child->appearanceDid(appearing, animated);
+    for (auto& child : childrenInView()) {
+        if (child->appeared_ == appearing) child->appearanceDid(appearing, animated);
+    }
 }
 
 void ViewController::presentViewController(std::shared_ptr<ViewController> vc, bool animated,

@@ -6,6 +6,11 @@
 //
 // Screens are made with std::make_shared and keep themselves alive in callbacks with
 // sharedFrom(this) or weakFrom(this) (View.h). Do not touch view() in a constructor.
+//
+// Containment: a screen may hold child screens (addChildViewController) whose views it places in
+// its own view, as a pager does with its pages. A child hears the appearance calls while its view
+// lies inside the parent's view: with the parent's own (after them), and when its view is added
+// to or taken from the parent's view while the parent is on screen.
 #include "kit/ui/Color.h"
 #include "kit/ui/View.h"
 
@@ -13,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kit::ui {
 
@@ -79,6 +85,13 @@ public:
 
     // --- containers ---
     ViewController* parentViewController() const { return parent_; }
+    // Makes `child` a child screen of this one (taking it from a former parent first); the parent
+    // keeps it until removeFromParentViewController(). Placing its view is the caller's part.
+    void addChildViewController(std::shared_ptr<ViewController> child);
+    // Leaves the parent that addChildViewController() gave (nothing for the screens of a
+    // navigation stack or a tab bar). The view stays where it is.
+    void removeFromParentViewController();
+    const std::vector<std::shared_ptr<ViewController>>& childViewControllers() const { return children_; }
     // The nearest navigation / tab bar controller above this screen (null when none).
     std::shared_ptr<NavigationController> navigationController() const;
     std::shared_ptr<TabBarController> tabBarController() const;
@@ -111,6 +124,12 @@ protected:
 
 private:
     friend class Window;
+    friend class View;
+    // A view owned by a screen was added to or taken from a superview: a child screen whose view
+    // came into (or left) its parent's view while the parent is on screen appears (disappears).
+    static void childViewMoved(ViewController& screen);
+    // The child screens whose views lie inside this screen's view now.
+    std::vector<std::shared_ptr<ViewController>> childrenInView() const;
     void appearanceWill(bool appearing, bool animated);
     void appearanceDid(bool appearing, bool animated);
     ViewController* outermost();
@@ -118,9 +137,11 @@ private:
 
     std::shared_ptr<View> view_;
     ViewController* parent_ = nullptr;
+    std::vector<std::shared_ptr<ViewController>> children_;
     std::shared_ptr<ViewController> presented_;
     ViewController* presenting_ = nullptr;
     bool appeared_ = false;
+    bool didAppear_ = false;  // the last did-call was did-appear
 };
 
 }  // namespace kit::ui

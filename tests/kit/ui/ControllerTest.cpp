@@ -202,5 +202,67 @@ TEST_F(ControllerTest, ReplacingTheRootMakesTheNewOneAppear) {
     EXPECT_EQ(intro->view()->superview(), nullptr);
 }
 
+// A pager's pages are child screens: they hear the parent's appearance while their view lies in
+// the parent's view, and appear on their own when their view is placed while the parent shows.
+TEST_F(ControllerTest, ChildScreensHearAppearanceWhileTheirViewIsInTheParents) {
+    auto pager = screen("pager");
+    auto nav = std::make_shared<NavigationController>(screen("home"));
+    show(nav);
+    auto first = screen("first");
+    auto second = screen("second");
+    auto offView = screen("off");
+    for (const auto& child : {first, second, offView}) pager->addChildViewController(child);
+    EXPECT_EQ(pager->childViewControllers().size(), 3u);
+    EXPECT_EQ(second->parentViewController(), pager.get());
+    EXPECT_EQ(second->navigationController(), nullptr);  // not yet on a stack
+    pager->view()->addSubview(first->view());  // placed before the pager shows: no calls yet
+    offView->view();                           // loaded but never placed
+    EXPECT_EQ(log, (std::vector<std::string>{"pager:load", "first:load", "off:load"}));
+
+    log.clear();
+    nav->pushViewController(pager, true);
+    pump();
+    EXPECT_EQ(log, (std::vector<std::string>{"home:willDisappear", "pager:willAppear", "first:willAppear",
+                                             "home:didDisappear", "pager:didAppear", "first:didAppear"}));
+    EXPECT_EQ(first->navigationController(), nav);
+
+    log.clear();
+    auto page = std::make_shared<View>(Rect{0, 0, 10, 10});
+    pager->view()->addSubview(page);
+    page->addSubview(second->view());  // placed while the pager shows, one level down
+    pump();
+    page->addSubview(second->view());  // moved within the parent: nothing more
+    pump();
+    EXPECT_EQ(log, (std::vector<std::string>{"second:load", "second:willAppear", "second:didAppear"}));
+
+    log.clear();
+    nav->pushViewController(screen("detail"), false);
+    pump();
+    nav->popViewController(false);
+    pump();
+    EXPECT_EQ(log, (std::vector<std::string>{"detail:load", "pager:willDisappear", "first:willDisappear",
+                                             "second:willDisappear", "detail:willAppear", "pager:didDisappear",
+                                             "first:didDisappear", "second:didDisappear", "detail:didAppear",
+                                             "detail:willDisappear", "pager:willAppear", "first:willAppear",
+                                             "second:willAppear", "detail:didDisappear", "pager:didAppear",
+                                             "first:didAppear", "second:didAppear"}));
+
+    log.clear();
+    second->view()->removeFromSuperview();
+    second->removeFromParentViewController();
+    pump();
+    EXPECT_EQ(log, (std::vector<std::string>{"second:willDisappear", "second:didDisappear"}));
+    EXPECT_EQ(second->parentViewController(), nullptr);
+    EXPECT_EQ(pager->childViewControllers(), (std::vector<std::shared_ptr<ViewController>>{first, offView}));
+
+    // A child taken by another parent leaves the first; one on a stack is not a child to remove.
+    auto other = screen("other");
+    other->addChildViewController(first);
+    EXPECT_EQ(pager->childViewControllers(), (std::vector<std::shared_ptr<ViewController>>{offView}));
+    EXPECT_EQ(first->parentViewController(), other.get());
+    pager->removeFromParentViewController();
+    EXPECT_EQ(pager->navigationController(), nav);
+}
+
 }  // namespace
 }  // namespace uitest
