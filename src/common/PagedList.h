@@ -8,6 +8,13 @@
 // `flag` is the last page loaded. It moves only when a page arrives (an empty page counts), so a
 // page that failed is asked for again, and nothing resets it while the rows stay: coming back to
 // the list and loading more asks for the page after the last one shown, never a page twice.
+//
+// Answers may come in any order; each ends its own overlay. A page-1 answer older than the last
+// page-1 load sent is dropped. A later page is taken only when it follows the rows on show: its
+// load-more was sent after the last page-1 load (a load-more sent while page 1 is on its way asks
+// for page 2), the page-1 answer it follows has come, and its page is the one after `flag`;
+// otherwise it is dropped (`flag` stays, so the page is asked for again), so no row shows twice
+// and no page is skipped.
 #include "service/NetworkTool.h"
 
 #include "kit/foundation/Json.h"
@@ -57,18 +64,36 @@ public:
         auto table = table_.lock();
         auto host = host_.lock();
         if (!table || !host) return;
-        const int page = more ? flag + 1 : 1;
+        if (!more) {
+            ++firstLoads_;
+            firstPending_ = true;
+        }
+        const int page = !more ? 1 : firstPending_ ? 2 : flag + 1;
+        const int after = firstLoads_;  // the page-1 load this request follows (or is)
         auto overlay = hud = kit::ui::ProgressOverlay::show(*host, "Loading...");
         std::weak_ptr<PagedList> weak = this->weak_from_this();
         fetch_(
             page,
-            [weak, overlay, more, page](const kit::Json& answer) {
+            [weak, overlay, more, page, after](const kit::Json& answer) {
                 overlay->hide(true);
-                if (auto self = weak.lock()) self->arrived(answer, more, page);
+                auto self = weak.lock();
+                if (!self) return;
+                const bool stale = after != self->firstLoads_;  // a page-1 load was sent since
+                if (stale || (more && (self->firstPending_ || page != self->flag + 1))) {
+                    if (more) self->endRefreshing(more);  // a dropped page 1 leaves the header to the later load
+                    return;
+                }
+                self->arrived(answer, more, page);
             },
-            [weak, overlay, more] {
+            [weak, overlay, more, after] {
                 overlay->hide(true);
-                if (auto self = weak.lock()) self->endRefreshing(more);
+                auto self = weak.lock();
+                if (!self) return;
+                if (!more) {
+                    if (after != self->firstLoads_) return;  // the later load ends the header
+                    self->firstPending_ = false;
+                }
+                self->endRefreshing(more);
             });
         if (ending_ == EndRefreshing::OnSend) endRefreshing(more);
     }
@@ -79,7 +104,10 @@ private:
         : table_(table), host_(host), fetch_(std::move(fetch)), read_(std::move(read)), ending_(ending) {}
 
     void arrived(const kit::Json& answer, bool more, int page) {
-        if (!more) rows.clear();
+        if (!more) {
+            rows.clear();
+            firstPending_ = false;
+        }
         const kit::Json& list = kit::member(kit::member(answer, "result"), "list");
         if (list.is_array()) {
             for (const auto& element : list) rows.push_back(read_(element));
@@ -104,4 +132,6 @@ private:
     Fetch fetch_;
     Read read_;
     EndRefreshing ending_;
+    int firstLoads_ = 0;         // page-1 loads sent
+    bool firstPending_ = false;  // the last of them is still unanswered
 };
