@@ -8,7 +8,9 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Window.h"
 #include "mall/HealthMallViewController.h"
+#include "farm/UsertillageorderModel.h"
 #include "order/AreaPickerViewController.h"
+#include "order/EvaluationViewController.h"
 #include "order/UserAddressListViewController.h"
 
 #include <string_view>
@@ -51,6 +53,8 @@ const ScreenLink kLinks[] = {
     {"areapicker", AreaPickerViewController::inClosableStack},
     {"healthmall", [] { return inClosableStack(std::make_shared<HealthMallViewController>(), "健康商城"); }},
     {"addresses", [] { return inClosableStack(std::make_shared<UserAddressListViewController>(), "地址管理"); }},
+    {"evaluation", [] { return inClosableStack(EvaluationViewController::make(UsertillageorderModel::fromJson(
+                                                   EvaluationViewController::sampleOrder())), "评价"); }},
 };
 
 }  // namespace
