@@ -62,7 +62,7 @@ MyOrderDetailConfirmTableViewCell::MyOrderDetailConfirmTableViewCell() {
 void MyOrderDetailConfirmTableViewCell::awakeFromNib() {
     confirmBtn->removeTargets(kit::ui::ControlEvent::TouchUpInside);
     confirmBtn->setTitle("不可退款");
-    confirmBtn->enabled = false;
+    confirmBtn->enabled = true;
     confirmBtn->tag = 0;
     confirmBtn->layer.cornerRadius = 5;
     confirmBtn->layer.masksToBounds = true;

@@ -48,7 +48,7 @@ public:
 };
 
 // "ConfirmCell": the refund button (rounded, yellow); without a refund to offer it reads "不可退款"
-// and is off.
+// and does nothing.
 class MyOrderDetailConfirmTableViewCell : public kit::ui::TableViewCell {
 public:
     MyOrderDetailConfirmTableViewCell();

@@ -160,13 +160,14 @@ TEST_F(OrderDetail, MissingMembersLeaveThePrefixesAlone) {
     push(detailOf(Json::object()));
     const std::string shown = screenText();
     for (const char* line : {"label moneyLabel \"订单金额:￥\"", "label nameLabel \"收件人: ()\"", "label priceLabel \"￥\"",
-                             "label totalLabel \"x\"", "label summoneyLabel \"-￥\"", "button confirmBtn \"不可退款\" [disabled]"})
+                             "label totalLabel \"x\"", "label summoneyLabel \"-￥\"", "button confirmBtn \"不可退款\"\n"})
         EXPECT_THAT(shown, HasSubstr(line));
 }
 
 TEST_F(OrderDetail, WithoutARefundTheButtonDoesNothing) {
     push(detailOf(detailAnswer("31", {{"canrefund", "0"}})));
-    EXPECT_THAT(tryCommand("tap confirmBtn@2.0"), HasSubstr("error"));
+    EXPECT_THAT(screenText(), HasSubstr("button confirmBtn \"不可退款\"\n"));
+    tap("confirmBtn@2.0");
     EXPECT_TRUE(service.requestsTo(kRefund).empty());
     EXPECT_EQ(nav->viewControllers().size(), 2u);
 }
