@@ -187,6 +187,7 @@ void ChangeRefundViewController::clickBtn(kit::ui::Button& sender) {
                 if (auto self = weak.lock()) self->cancelBtn->enabled = true;
             }));
     } else if (sender.tag == 0) {
+        auto keep = kit::ui::sharedFrom(this);  // the application takes this page off the stack
         auto page = std::make_shared<RefundViewController>();
         page->refundid = refundid;
         page->orderid = orderid;
