@@ -10,7 +10,9 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Window.h"
 #include "mall/HealthMallViewController.h"
+#include "farm/UsertillageorderModel.h"
 #include "order/AreaPickerViewController.h"
+#include "order/EvaluationViewController.h"
 
 #include <string_view>
 
@@ -58,6 +60,11 @@ std::shared_ptr<ViewController> weChatSignIn() {
 std::shared_ptr<ViewController> healthMall() {
     return inClosableStack(std::make_shared<HealthMallViewController>(), "健康商城");
 }
+// The evaluation screen with a sample adoption order.
+std::shared_ptr<ViewController> evaluation() {
+    return inClosableStack(
+        EvaluationViewController::make(UsertillageorderModel::fromJson(EvaluationViewController::sampleOrder())), "评价");
+}
 
 const ScreenLink kLinks[] = {
     {"welcome", presented<welcome>},
@@ -65,6 +72,7 @@ const ScreenLink kLinks[] = {
     {"areapicker", presented<AreaPickerViewController::inClosableStack>},
     {"healthmall", presented<healthMall>},
     {"friends", presented<MyFriendViewController::inClosableStack>},
+    {"evaluation", presented<evaluation>},
     // The wallet pages are pushed on the stack on show, as their openers would push them.
     {"points", [] { return openWalletLink("points"); }},
     {"oldwithdraw", [] { return openWalletLink("oldwithdraw"); }},

@@ -6,6 +6,7 @@
 //   mivo://wxlogin                            the WeChat sign-in page over the top screen, in a
 //                                             navigation stack whose bar button "返回" closes it
 //   mivo://areapicker                         a screen for trying the area picker, the same way
+//   mivo://evaluation                         the evaluation screen with a sample adoption order
 //   mivo://friends                            the friends page, in a stack of its own
 //   mivo://points, mivo://oldwithdraw         the points cash-back and the older withdrawal page,
 //                                             pushed on the navigation stack on show

@@ -13,6 +13,13 @@
 // A list may say more (Options): that it has page 1 only (no footer), which answers it takes (an
 // answer it refuses keeps the rows shown and the page counter), which rows it leaves out, and what
 // else it reads from a page-1 answer it takes.
+//
+// Answers may come in any order; each ends its own overlay. A page-1 answer older than the last
+// page-1 load sent is dropped. A later page is taken only when it follows the rows on show: its
+// load-more was sent after the last page-1 load (a load-more sent while page 1 is on its way asks
+// for page 2), the page-1 answer it follows has come, and its page is the one after `flag`;
+// otherwise it is dropped (`flag` stays, so the page is asked for again), so no row shows twice
+// and no page is skipped.
 #include "service/NetworkTool.h"
 
 #include "kit/foundation/Json.h"
@@ -84,18 +91,36 @@ public:
         auto table = table_.lock();
         auto host = host_.lock();
         if (!table || !host || (more && !options_.pages)) return;
-        const int page = more ? flag + 1 : 1;
+        if (!more) {
+            ++firstLoads_;
+            firstPending_ = true;
+        }
+        const int page = !more ? 1 : firstPending_ ? 2 : flag + 1;
+        const int after = firstLoads_;  // the page-1 load this request follows (or is)
         auto overlay = hud = kit::ui::ProgressOverlay::show(*host, "Loading...");
         std::weak_ptr<PagedList> weak = this->weak_from_this();
         fetch_(
             page,
-            [weak, overlay, more, page](const kit::Json& answer) {
+            [weak, overlay, more, page, after](const kit::Json& answer) {
                 overlay->hide(true);
-                if (auto self = weak.lock()) self->arrived(answer, more, page);
+                auto self = weak.lock();
+                if (!self) return;
+                const bool stale = after != self->firstLoads_;  // a page-1 load was sent since
+                if (stale || (more && (self->firstPending_ || page != self->flag + 1))) {
+                    if (more) self->endRefreshing(more);  // a dropped page 1 leaves the header to the later load
+                    return;
+                }
+                self->arrived(answer, more, page);
             },
-            [weak, overlay, more] {
+            [weak, overlay, more, after] {
                 overlay->hide(true);
-                if (auto self = weak.lock()) self->endRefreshing(more);
+                auto self = weak.lock();
+                if (!self) return;
+                if (!more) {
+                    if (after != self->firstLoads_) return;  // the later load ends the header
+                    self->firstPending_ = false;
+                }
+                self->endRefreshing(more);
             });
         if (options_.ending == EndRefreshing::OnSend) endRefreshing(more);
     }
@@ -106,6 +131,7 @@ private:
         : table_(table), host_(host), fetch_(std::move(fetch)), read_(std::move(read)), options_(std::move(options)) {}
 
     void arrived(const kit::Json& answer, bool more, int page) {
+        if (!more) firstPending_ = false;
         if (!options_.takes || options_.takes(answer)) {
             if (!more && options_.headerAnswer) options_.headerAnswer(answer);
             if (!more) rows.clear();
@@ -137,4 +163,6 @@ private:
     Fetch fetch_;
     Read read_;
     Options options_;
+    int firstLoads_ = 0;         // page-1 loads sent
+    bool firstPending_ = false;  // the last of them is still unanswered
 };

@@ -41,6 +41,10 @@
 #include "order/EditAddressViewController.h"
 #include "order/FruitPayViewController.h"
 #include "order/FruitSubmitOrderViewController.h"
+#include "order/LogisticsViewController.h"
+#include "order/MyOrderDetailViewController.h"
+#include "order/MyOrderViewController.h"
+#include "order/RefundViewController.h"
 #include "order/UserAddressListViewController.h"
 #include "store/FMDBsqlite.h"
 
@@ -113,6 +117,11 @@ const Route kDeliveryFee{.do_ = "order", .p = "app_confirm1", .op = "getdispatch
 const Route kDefaultAddress{.do_ = "shop", .p = "app_address", .op = "setdefault"};
 const Route kSaveAddress{.do_ = "shop", .p = "app_address", .op = "submit"};
 const Route kRemoveAddress{.do_ = "shop", .p = "app_address", .op = "remove"};
+const Route kOrderDetail{.do_ = "order", .p = "app_detail"};
+const Route kRefund{.do_ = "order", .p = "app_op", .op = "refund"};  // the state, the filing, the withdrawal
+const Route kLogistics{.do_ = "order", .p = "app_express"};
+const Route kReceipt{.do_ = "order", .p = "app_op", .op = "complete"};
+const Route kComment{.do_ = "order", .p = "app_op", .op = "comment"};
 
 const Route kCentre{.do_ = "member", .p = "app_center"};
 const Route kShareCode{.do_ = "member", .p = "app_qr"};
@@ -209,6 +218,21 @@ Json recordPage(const std::string& page) {
     return {{"status", 1}, {"result", {{"commissioncount", "12.30"}, {"list", list}}}};
 }
 
+// One page of my orders: shipped (receipt, logistics), completed with a refund to apply for
+// (refund, delete, comment), awaiting shipment with a refund request under way.
+Json ordersPage(const std::string& page) {
+    Json list = Json::array();
+    const char* const states[][3] = {{"2", "0", "0"}, {"3", "1", "0"}, {"1", "1", "5"}};  // status, canrefund, refundid
+    for (int i = 0; i < 3; ++i) {
+        list.push_back({{"id", "o" + page + std::to_string(i)}, {"ordersn", "SN" + page + std::to_string(i)},
+                        {"statusstr", "状态"}, {"price", "20.00"}, {"status", states[i][0]}, {"iscomment", "0"},
+                        {"canrefund", std::stoi(states[i][1])}, {"refundid", states[i][2]},
+                        {"goods", Json::array({{{"thumb", "t.png"}, {"title", "脐橙"}, {"price", "10.00"}, {"total", "2"},
+                                                {"pcate", "300"}}})}});
+    }
+    return {{"status", 1}, {"result", {{"list", list}}}};
+}
+
 Answer json(const Json& body) { return {.body = body.dump()}; }
 
 // The good answers of every route any road asks.
@@ -259,7 +283,9 @@ void answerWell(support::LoopbackService& service) {
     service.on(kHarvest).reply({{"msg", "4"}});
     service.on(kTheft).reply({{"msg", "44"}, {"num", 3}});
     service.on(kDogFood).reply({{"msg", "1"}});
-    service.on(kList).handle([](const RecordedRequest& r) { return json(listPage(r.field("status"), r.field("page"))); });
+    service.on(kList).handle([](const RecordedRequest& r) {
+        return json(r.has("cate") ? listPage(r.field("status"), r.field("page")) : ordersPage(r.field("page")));
+    });
     service.on(kBalance).reply({{"status", 1}, {"result", {{"credit", "12.50"}}}});
     service.on(kDeleteRow).reply({{"status", 1}});
     service.on(kCartList).reply(
@@ -313,6 +339,26 @@ void answerWell(support::LoopbackService& service) {
     service.on(kCashBack).reply({{"status", 2}});
     for (const auto& list : {kWithdrawRecords, kCommission, kShareBonus})
         service.on(list).handle([](const RecordedRequest& r) { return json(recordPage(r.field("page"))); });
+
+    service.on(kOrderDetail).handle([](const RecordedRequest& r) {
+        return json({{"status", 1},
+                     {"result",
+                      {{"order", {{"id", r.field("id")}, {"price", "20.00"}, {"status", "1"}, {"canrefund", 1},
+                                  {"refundid", "0"}, {"deductcredit", "0.00"}, {"deductcredit2", "0.00"},
+                                  {"deductcredit6", "0.00"}, {"deductcredit11", "0.00"}}},
+                       {"address", {{"realname", "庄主"}, {"mobile", "13800138000"}, {"address", "人民路 1"}}},
+                       {"goods", Json::array({{{"thumb", "t.png"}, {"title", "脐橙"}, {"price", "10.00"}, {"total", "2"}}})}}}});
+    });
+    service.on(kRefund).handle([](const RecordedRequest& r) {
+        if (r.has("refunddata[reason]") || r.has("cancel")) return json({{"status", 1}, {"result", "ok"}});
+        return json({{"status", 1},
+                     {"result",
+                      {{"order", {{"id", r.field("orderid")}, {"refundid", "0"}, {"refundprice", 20}}},
+                       {"refund", {{"createtime", "2024-05-01"}, {"reason", "不想要了"}, {"content", "买多了"}}}}}});
+    });
+    service.on(kLogistics).reply({{"status", 1}, {"result", {{"express", "顺丰"}}}});
+    service.on(kReceipt).reply({{"status", 1}});
+    service.on(kComment).reply({{"status", 1}});
 }
 
 // --- what a person does ---
@@ -536,6 +582,96 @@ std::vector<Road> makeRoads() {
              {"paid", [](RoadFixture&) {}, shows<FruitPayViewController>()},
          },
          {{"order_to_pay", 0, {}, true}, {"wechat", 1}, {"pay", 3}}});
+
+    // --- the payment-success page: the order's detail, a refund filed from it ---
+    roads.push_back(
+        {"payment_success",
+         [](RoadFixture& f) {
+             f.storeUser("oid-road");
+             auto page = std::make_shared<FruitPayViewController>();
+             page->realname = "张三";
+             page->mobile = "13800138000";
+             page->address = "北京路1号";
+             page->price = "60.00";
+             page->openid = "oid-road";
+             page->orderid = "502";
+             f.showPushed(page);
+         },
+         {
+             {"order", [](RoadFixture& f) { f.tap("orderBtn"); },
+              [](RoadFixture& f) {
+                  auto detail = f.visibleAs<MyOrderDetailViewController>();
+                  return detail && kit::intValue(detail->model.canrefund) == 1;  // the refund button works
+              },
+              true, {"orderBtn"}},
+             {"refund_state", [](RoadFixture& f) { f.tap("confirmBtn@2.0"); }, showsWith<RefundViewController>("confirmBtn"),
+              true, {"confirmBtn@2.0"}},
+             {"file", [](RoadFixture& f) {
+                  f.tap("refundLabel");
+                  f.command("pick myPV 0 2");
+                  f.tap("完成");
+                  f.tap("confirmBtn");
+              }, says("申请退款成功"), true, {"confirmBtn"}},
+         },
+         {{"order", 0}, {"refund_state", 1}, {"file", 2}}});
+
+    // --- my orders: the list, a detail, logistics, a refund, a comment, a deletion, a receipt ---
+    const auto showOrders = [](RoadFixture& f) {
+        f.storeUser("o-me");
+        f.showPushed(std::make_shared<kit::ui::ViewController>());
+    };
+    const auto openOrders = [](RoadFixture& f) {
+        f.visibleScreen()->navigationController()->pushViewController(std::make_shared<MyOrderViewController>(), false);
+        f.settle();
+    };
+    roads.push_back(
+        {"my_orders",
+         showOrders,
+         {
+             {"open", openOrders, showsWith<MyOrderViewController>("checkemsBtn@0")},
+             {"pull", [](RoadFixture& f) { f.command("pull"); }, always},
+             {"more", [](RoadFixture& f) { f.command("more"); }, showsWith<MyOrderViewController>("checkemsBtn@0")},
+             {"detail", [](RoadFixture& f) { f.command("row 0"); }, shows<MyOrderDetailViewController>(), true},
+             {"back_from_detail", [](RoadFixture& f) { f.command("back"); },
+              showsWith<MyOrderViewController>("checkemsBtn@0")},
+             {"logistics", [](RoadFixture& f) { f.tap("checkemsBtn@0"); }, shows<LogisticsViewController>(), true,
+              {"checkemsBtn@0"}},
+             {"back_from_logistics", [](RoadFixture& f) { f.command("back"); },
+              showsWith<MyOrderViewController>("iscommentBtn@1")},
+             {"refund_state", [](RoadFixture& f) { f.tap("iscommentBtn@1"); }, showsWith<RefundViewController>("confirmBtn"),
+              true, {"iscommentBtn@1"}},
+             {"file", [](RoadFixture& f) { f.tap("confirmBtn"); }, says("申请退款成功"), true, {"confirmBtn"}},
+             {"comment", [](RoadFixture& f) {
+                  if (f.onScreen("refundBtn@1")) f.tap("refundBtn@1");
+              }, showsWith<MyOrderViewController>("checkemsBtn@1"), true, {"refundBtn@1"}},
+             {"delete", [](RoadFixture& f) { f.tap("checkemsBtn@1"); }, says("删除成功"), true, {"checkemsBtn@1"}},
+             {"receipt", [](RoadFixture& f) {
+                  if (!f.onScreen("iscommentBtn@0")) return;
+                  f.tap("iscommentBtn@0");
+                  f.answerAlert("确定");
+              }, [](RoadFixture& f) { return !f.visibleAs<MyOrderViewController>(); }, true, {"iscommentBtn@0"}},
+         },
+         {{"open", 0},
+          {"pull", 1},
+          {"more", 2},
+          {"detail", 3},
+          {"back_from_detail", 4},
+          {"logistics", 5},
+          {"refund_state", 7},
+          {"file", 8},
+          {"comment", 9},
+          {"delete", 10},
+          {"receipt", 11}}});
+    roads.push_back(
+        {"refund_change",
+         showOrders,
+         {
+             {"open", openOrders, showsWith<MyOrderViewController>("iscommentBtn@2")},
+             {"change_page", [](RoadFixture& f) { f.tap("iscommentBtn@2"); },
+              showsWith<ChangeRefundViewController>("撤销退款申请"), true, {"iscommentBtn@2"}},
+             {"withdraw", [](RoadFixture& f) { f.tap("撤销退款申请"); }, says("取消成功"), true, {"撤销退款申请"}},
+         },
+         {{"open", 0}, {"change_page", 1}, {"withdraw", 2}}});
 
     // --- the cart tab: select, change a quantity, delete a line, order the rest ---
     const auto confirmationReady = [](RoadFixture& f) {
