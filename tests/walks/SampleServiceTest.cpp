@@ -371,4 +371,23 @@ TEST(SampleFiles, AMissingOrBrokenFileIsNamed) {
     std::filesystem::remove_all(folder);
 }
 
+TEST(SampleFiles, AnAnswerTheFilesCannotMakeIsRefusedAndSaid) {
+    const auto folder = std::filesystem::temp_directory_path() / ("mivo-sample-shape-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(kAnswers, folder);
+    std::ofstream(folder / "goods.json") << R"({"202": {"title": "a goods entry without its record"}})";
+    support::LoopbackService http;
+    std::vector<std::string> said;
+    sample::SampleService service(http, folder, [&](const std::string& line) { said.push_back(line); });
+    RecordedRequest cart;
+    cart.method = "GET";
+    cart.path = "/app/index.php";
+    cart.query = {{"do", "shop"}, {"p", "app_cart"}};
+    EXPECT_EQ(http.answerFor(cart).status, 500);
+    EXPECT_EQ(service.unanswered(), 1u);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_THAT(said[0], testing::StartsWith("unanswered: GET /app/index.php do=shop p=app_cart (the sample answers failed"));
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
-// Sign-in, registration, codes and passwords, and the owner's-centre data.
+// Sign-in, registration, codes and passwords, and the owner's-centre data. There is one account's
+// data: a number registered here signs in to it too (with its own number and password).
 #include "SampleState.h"
 
 namespace sample {

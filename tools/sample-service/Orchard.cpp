@@ -93,7 +93,7 @@ Json SampleService::State::steal(const RecordedRequest& r) {
     const Json& tree = entry->at("tree");
     if (textOf(tree.at("order").value("isgrowned", Json())) != "1") return {{"msg", "-77"}};
     if (!stolenFrom.insert(textOf(tree.value("openid", Json()))).second) return {{"msg", "-55"}};
-    const long long fruits = entry->value("steal", 1LL);
+    const long long fruits = std::max<long long>(1, kit::integerValue(entry->value("steal", Json(1))));
     stolenFruit += fruits * 100;
     return {{"msg", "44"}, {"num", fruits}};
 }

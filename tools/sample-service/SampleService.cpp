@@ -181,7 +181,7 @@ void SampleService::State::load(const std::filesystem::path& folder) {
     cloudFruit = centsOf(balances.value("cloudFruit", Json()));
     stolenFruit = centsOf(balances.value("stolenFruit", Json()));
     points = centsOf(balances.value("points", Json()));
-    equity = balances.value("equity", 0LL);
+    equity = kit::integerValue(balances.value("equity", Json()));
 
     if (!mallsFile.is_object() || !goodsFile.is_object())
         throw std::runtime_error("the sample files malls.json and goods.json are objects keyed by page and goods id");
@@ -355,7 +355,13 @@ SampleService::SampleService(support::LoopbackService& http, const std::filesyst
     for (const Row& row : rows()) {
         http.on(row.route).handle([state = state_, send, operation = row.operation](const RecordedRequest& request) {
             std::lock_guard lock(state->mutex);
-            return send(request, ((*state).*operation)(request));
+            try {
+                return send(request, ((*state).*operation)(request));
+            } catch (const std::exception& e) {  // a sample file of an unexpected shape
+                ++state->unanswered;
+                if (state->say) state->say("unanswered: " + describe(request) + " (the sample answers failed: " + e.what() + ")");
+                return Answer{500, "application/json", Json{{"status", 500}, {"result", "the sample answers failed"}}.dump()};
+            }
         });
     }
     for (const Json& entry : state_->fixedFile) {

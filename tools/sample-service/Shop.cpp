@@ -110,7 +110,7 @@ Json SampleService::State::cartList(const RecordedRequest&) {
     for (const Json& line : cart) {
         const Json* entry = goods(textOf(line.value("goodsid", Json())));
         if (!entry) continue;
-        Json row = goodsRow({&entry->at("goods"), line.value("total", 1LL), {}});
+        Json row = goodsRow({&entry->at("goods"), kit::integerValue(line.value("total", Json(1))), {}});
         row["id"] = line.value("id", Json(""));
         rows.push_back(std::move(row));
     }
@@ -124,7 +124,7 @@ Json SampleService::State::addToCart(const RecordedRequest& r) {
     if (total < 1) return refused(0, "数量有误");
     for (Json& line : cart) {
         if (textOf(line.value("goodsid", Json())) == id) {
-            line["total"] = line.value("total", 0LL) + total;
+            line["total"] = kit::integerValue(line.value("total", Json(0))) + total;
             return done("添加成功");
         }
     }
@@ -173,7 +173,7 @@ std::variant<std::vector<Line>, std::string> linesOf(SampleService::State& s, co
                                            [&](const Json& l) { return textOf(l.value("id", Json())) == id; });
             const Json* entry = line == s.cart.end() ? nullptr : s.goods(textOf(line->value("goodsid", Json())));
             if (!entry) return std::string("购物车中没有这件商品");
-            lines.push_back({&entry->at("goods"), line->value("total", 1LL), id});
+            lines.push_back({&entry->at("goods"), kit::integerValue(line->value("total", Json(1))), id});
         }
     } else {
         const Json* entry = s.goods(r.field("id"));
@@ -421,7 +421,7 @@ Json SampleService::State::refund(const RecordedRequest& r) {
         return done("取消成功");
     }
     if (r.method == "POST") {  // the application: refunddata[reason], refunddata[content]
-        if (found->value("canrefund", Json(0)) != 1) return refused(0, "该订单不能退款");
+        if (kit::integerValue(found->value("canrefund", Json(0))) != 1) return refused(0, "该订单不能退款");
         if (r.field("refunddata[reason]").empty()) return refused(0, "请选择退款原因");
         (*found)["refund"] = {{"createtime", localTime("%Y-%m-%d %H:%M:%S")},
                               {"reason", r.field("refunddata[reason]")},
