@@ -8,6 +8,7 @@
 #include "app/AppLink.h"
 #include "app/MainViewController.h"
 #include "app/PZVersionFeaturesViewController.h"
+#include "common/RequestFailure.h"
 #include "common/Screens.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/UserDefaults.h"
@@ -21,6 +22,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(kit::ui::Application&, const nlo
     registerScreens();
     window = std::make_shared<kit::ui::Window>(kit::ui::mainScreenBounds());
     window->makeKeyAndVisible();
+    requestsNotSent = watchRequestsNotSent();
     initShareSDK();
 
     auto& defaults = kit::UserDefaults::standard();

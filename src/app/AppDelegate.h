@@ -2,6 +2,7 @@
 // The application delegate: makes the window, chooses the first screen and receives the links by
 // which other applications (the Alipay app after a payment) return to this one. The lifecycle
 // calls (resign active, enter background, enter foreground, become active, terminate) do nothing.
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Window.h"
 
@@ -11,6 +12,8 @@
 class AppDelegate : public kit::ui::ApplicationDelegate {
 public:
     std::shared_ptr<kit::ui::Window> window;
+    // From launch on, a request not sent for want of a setting is told in an alert (common/RequestFailure.h).
+    kit::Observation requestsNotSent;
 
     // Fills the screen registry (common/Screens.h) with the screens of this area that lower areas
     // open: the tab frame. Run first thing at launch.

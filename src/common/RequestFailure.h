@@ -10,6 +10,12 @@
 //
 // Requests a screen sends by itself (a page load, a pull-down, a poll) end their waiting without
 // an alert.
+//
+// A request that was not sent because a setting is missing says so instead of "网络异常":
+// "请求未发送，缺少设置：<Name>" (NetworkTool::notSentMessage). Page loads, which show no failure of
+// their own, tell it too: while the application runs, watchRequestsNotSent() shows it over the top
+// screen, once for requests refused together (not over an alert already up).
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/ViewController.h"
 
 #include <functional>
@@ -22,3 +28,8 @@ std::function<void()> failureAlert(const std::weak_ptr<kit::ui::ViewController>&
                                    std::string message = kNetworkFailureMessage);
 std::function<void()> failureAlert(kit::ui::ViewController& screen, std::function<void()> ended = {},
                                    std::string message = kNetworkFailureMessage);
+
+// Shows "请求未发送，缺少设置：<Name>" over the key window's top screen whenever a request is not sent
+// for want of a setting, unless an alert is up there already. Keep the token while the alerts are
+// wanted (the application keeps it for its lifetime).
+[[nodiscard]] kit::Observation watchRequestsNotSent();

@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Json.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/HttpClient.h"
 #include "service/KXMD5.h"
@@ -13,6 +14,7 @@
 #include <cassert>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 using service::Flag;
 using service::Form;
@@ -108,13 +110,42 @@ nlohmann::json loggable(const nlohmann::json& value, int depth = 0) {
     return out;
 }
 
+// The settings a refused request lacked, while its failure handler runs (main thread only).
+std::string& refusedNow() {
+    static std::string settings;
+    return settings;
+}
+
+// Names the missing settings while it lives.
+class Refusal {
+public:
+    explicit Refusal(std::string settings) : before_(std::exchange(refusedNow(), std::move(settings))) {}
+    ~Refusal() { refusedNow() = std::move(before_); }
+    Refusal(const Refusal&) = delete;
+    Refusal& operator=(const Refusal&) = delete;
+
+private:
+    std::string before_;
+};
+
+// Reports a request that was not sent: the notification, then its failure handler, which may ask
+// refusedSettings() what was missing.
+void reportNotSent(std::string missing, NetworkTool::Failure failed) {
+    kit::RunLoop::main().post([missing = std::move(missing), failed = std::move(failed)] {
+        kit::NotificationCenter::defaultCenter().post(NetworkTool::kRequestNotSentNotification, {{"settings", missing}});
+        if (!failed) return;
+        const Refusal refusal(missing);
+        failed();
+    });
+}
+
 void send(Op op, std::vector<Arg> args, NetworkTool::Callback callback, NetworkTool::Failure failed) {
     const service::Operation& row = service::operation(op);
     assert(args.size() == row.keys.size());
     const Settings settings = Settings::current();
-    if (const std::string missing = missingSettings(row, settings); !missing.empty()) {
-        kit::log("请求未发送，缺少设置：" + missing);
-        if (failed) kit::RunLoop::main().post(std::move(failed));
+    if (std::string missing = missingSettings(row, settings); !missing.empty()) {
+        kit::log(NetworkTool::notSentMessage(missing));
+        reportNotSent(std::move(missing), std::move(failed));
         return;
     }
     const kit::net::Params params = buildParams(row, args, settings);
@@ -196,8 +227,8 @@ void NetworkTool::uploadAvatarWithOpenid(const std::string& openid, std::string 
                                          Failure failed) {
     const Settings settings = Settings::current();
     if (settings.ServiceBaseAddress.empty()) {
-        kit::log("请求未发送，缺少设置：ServiceBaseAddress");
-        if (failed) kit::RunLoop::main().post(std::move(failed));
+        kit::log(notSentMessage("ServiceBaseAddress"));
+        reportNotSent("ServiceBaseAddress", std::move(failed));
         return;
     }
     kit::net::Params params = kFixedKeys;
@@ -542,3 +573,7 @@ void NetworkTool::getgqfhlogWithOpenid(const std::string& openid, int page, Call
 std::string NetworkTool::loggableText(const nlohmann::json& answer) {
     return loggable(answer).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
+
+std::string NetworkTool::refusedSettings() { return refusedNow(); }
+
+std::string NetworkTool::notSentMessage(const std::string& settings) { return "请求未发送，缺少设置：" + settings; }

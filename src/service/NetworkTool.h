@@ -12,7 +12,9 @@
 // "请求失败：<error>" to the debug log (the refund application writes the error alone); the
 // callback is not called. A request that cannot be built because a setting it needs is empty
 // (ServiceBaseAddress; ServiceToken or a sign suffix where the operation sends one) is not sent and
-// writes one debug line naming the setting. In every failed case `failed`, when given, runs once on
+// writes one debug line naming the setting ("请求未发送，缺少设置：<Name>"); so that a person sees it
+// too, kRequestNotSentNotification is posted on the main run loop and, while `failed` runs,
+// refusedSettings() names the settings. In every failed case `failed`, when given, runs once on
 // the main run loop, so a screen can end the overlay, refresh header or disabled button that waits
 // for this request:
 //
@@ -209,4 +211,14 @@ public:
     // JSON without the secret members (password, pwd, openid, token, sign, the payout accounts) at
     // any depth, the nesting cut. For screens that log an answer themselves.
     static std::string loggableText(const nlohmann::json& answer);
+
+    // Posted (kit::NotificationCenter::defaultCenter(), on the main run loop, before the request's
+    // `failed` runs) for a request that was not sent for want of settings; its user information
+    // names them under "settings" ("ServiceBaseAddress", several joined by ", ").
+    static constexpr const char* kRequestNotSentNotification = "RequestNotSent";
+    // While the failure handler of a request that was not sent runs: the settings it lacked, as the
+    // notification names them; otherwise "".
+    static std::string refusedSettings();
+    // What tells a person (and the debug log) that a request was not sent: "请求未发送，缺少设置：<settings>".
+    static std::string notSentMessage(const std::string& settings);
 };

@@ -158,4 +158,22 @@ TEST_F(NetworkAlertsTest, TheFruitMallTabFollowsTheTabRule) {
     EXPECT_FALSE(alert()) << screenText();
 }
 
+// Without a service address nothing is sent; the page loads, which show no failure of their own,
+// say which setting is missing, once for the requests of one load.
+TEST_F(NetworkAlertsTest, WithoutAServiceAddressPageLoadsSayWhichSettingIsMissing) {
+    setSetting("ServiceBaseAddress", "");
+    launchLoggedIn();
+    if (alert()) {  // the owner's centre's own load
+        EXPECT_EQ(alertMessage(), "请求未发送，缺少设置：ServiceBaseAddress") << screenText();
+        answerAlert("确定");
+        EXPECT_FALSE(alert()) << "a second alert: " << alertMessage();
+    }
+
+    command("tab 0");  // the tillage tab's first load
+    EXPECT_EQ(alertMessage(), "请求未发送，缺少设置：ServiceBaseAddress") << screenText();
+    answerAlert("确定");
+    EXPECT_FALSE(alert()) << "a second alert: " << alertMessage();
+    EXPECT_TRUE(service.requests().empty());
+}
+
 }  // namespace

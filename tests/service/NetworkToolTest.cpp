@@ -2,6 +2,8 @@
 // the failure handler, and what the debug log holds.
 #include "service/NetworkTool.h"
 
+#include "kit/foundation/Json.h"
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/RunLoop.h"
 #include "support/AppHarness.h"
 
@@ -9,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -279,6 +282,35 @@ TEST_F(NetworkToolTest, DeeplyNestedAnswersAreCutInTheLogOrRefused) {
         }
         EXPECT_EQ(line.find("deep-token"), std::string::npos) << line;
     }
+}
+
+TEST_F(NetworkToolTest, ARequestNotSentNamesTheMissingSettingsToItsFailureHandlerAndInANotification) {
+    std::vector<std::string> seen;
+    const kit::Observation token = kit::NotificationCenter::defaultCenter().addObserver(
+        NetworkTool::kRequestNotSentNotification,
+        [&](const kit::Notification& n) { seen.push_back("notified " + kit::textOf(kit::member(n.userInfo, "settings"))); });
+    const auto failed = [&] { seen.push_back("failed [" + NetworkTool::refusedSettings() + "]"); };
+
+    setSetting("ServiceBaseAddress", "");
+    setSetting("ServiceToken", "");
+    NetworkTool::getPickBtnWithOpenid("o", "1", {}, failed);
+    NetworkTool::getTagsWithOpenid("o", {});  // no failure handler: still told
+    EXPECT_TRUE(seen.empty()) << "told before the caller's turn ends";
+    ASSERT_TRUE(pumpUntilIdle());
+    EXPECT_EQ(seen, (std::vector<std::string>{"notified ServiceBaseAddress, ServiceToken",
+                                              "failed [ServiceBaseAddress, ServiceToken]",
+                                              "notified ServiceBaseAddress"}));
+    EXPECT_EQ(NetworkTool::refusedSettings(), "");
+    EXPECT_EQ(NetworkTool::notSentMessage("ServiceToken"), "请求未发送，缺少设置：ServiceToken");
+
+    // A request that was sent and failed names nothing.
+    seen.clear();
+    setSetting("ServiceBaseAddress", service.baseAddress());
+    setSetting("ServiceToken", "word");
+    service.on({}).replyStatus(500);
+    NetworkTool::getTagsWithOpenid("o", {}, failed);
+    ASSERT_TRUE(pumpUntil([&] { return !seen.empty(); }));
+    EXPECT_EQ(seen, std::vector<std::string>{"failed []"});
 }
 
 }  // namespace

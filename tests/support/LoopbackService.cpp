@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <sys/socket.h>
+
 namespace support {
 namespace {
 
@@ -99,13 +101,13 @@ struct LoopbackService::Server {
     }
 };
 
-LoopbackService::LoopbackService() : server_(std::make_unique<Server>()) {
+LoopbackService::LoopbackService(int port) : server_(std::make_unique<Server>()) {
     auto respond = [this](RecordedRequest request, httplib::Response& res) {
         {
             std::lock_guard lock(mutex_);
-            requests_.push_back(request);
+            if (keepRequests_) requests_.push_back(request);
         }
-        const Answer a = answer(request);
+        const Answer a = answerFor(request);
         holdBack(a.stall);
         res.status = a.status;
         for (const auto& [name, value] : a.headers) res.set_header(name, value);
@@ -160,8 +162,20 @@ LoopbackService::LoopbackService() : server_(std::make_unique<Server>()) {
     // Headers and body go out in separate writes: without this, the body of an answer on a kept
     // connection waits for the client's delayed acknowledgement of the headers.
     server_->http.set_tcp_nodelay(true);
-    server_->port = server_->http.bind_to_any_port("127.0.0.1");
-    if (server_->port <= 0) throw std::runtime_error("the loopback service cannot bind a port");
+    // A port in use is refused (the library's default would let a second server share it), while
+    // one left waiting by a closed connection may be bound again.
+    server_->http.set_socket_options([](int socket) {
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    if (port == 0) {
+        server_->port = server_->http.bind_to_any_port("127.0.0.1");
+    } else if (server_->http.bind_to_port("127.0.0.1", port)) {
+        server_->port = port;
+    }
+    if (server_->port <= 0)
+        throw std::runtime_error(port == 0 ? "the loopback service cannot bind a port"
+                                           : "the loopback service cannot bind port " + std::to_string(port));
     server_->thread = std::thread([server = server_.get()] { server->http.listen_after_bind(); });
     // stop() only takes effect once the server runs.
     while (!server_->http.is_running()) std::this_thread::yield();
@@ -214,12 +228,24 @@ void LoopbackService::RouteAnswer::replyRaw(std::string body, std::string conten
 
 void LoopbackService::RouteAnswer::handle(Handler handler) { service_.setHandler(index_, std::move(handler)); }
 
-Answer LoopbackService::answer(const RecordedRequest& request) const {
+void LoopbackService::keepRequests(bool keep) {
+    std::lock_guard lock(mutex_);
+    keepRequests_ = keep;
+}
+
+void LoopbackService::answerUnmatched(Handler handler) {
+    std::lock_guard lock(mutex_);
+    unmatched_ = std::move(handler);
+}
+
+Answer LoopbackService::answerFor(const RecordedRequest& request) const {
     Handler handler;
+    Handler unmatched;
     Shape shape;
     {
         std::lock_guard lock(mutex_);
         shape = shape_;
+        unmatched = unmatched_;
         int best = -1;
         for (const auto& entry : routes_) {
             const int given = specificity(entry.route);
@@ -232,6 +258,7 @@ Answer LoopbackService::answer(const RecordedRequest& request) const {
     // Outside the lock: a handler may look at the recorded requests.
     Answer given = handler                           ? handler(request)
                    : request.path == kWeChatPagePath ? weChatPage(request)
+                   : unmatched                       ? unmatched(request)
                                                      : Answer{404, "application/json", "{}"};
     return shape ? shape(request, std::move(given)) : given;
 }

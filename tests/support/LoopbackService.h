@@ -1,6 +1,8 @@
 #pragma once
 // A stand-in for the web service: an HTTP server on 127.0.0.1 (port chosen by the system) that
-// answers routes with canned answers and records every request it receives.
+// answers routes with canned answers and records every request it receives. The tests use it as
+// the web service's stand-in, and the sample service (tools/sample-service) is built on it; it is
+// the only code that includes cpp-httplib.
 //
 //   LoopbackService service;
 //   service.on({.do_ = "login", .p = "app_login"}).reply({{"status", 1}, {"result", ...}});
@@ -13,10 +15,10 @@
 // Matching: a request's route keys are read from its query and its body (form or multipart plain
 // fields). When several routes match, the most specific one (most criteria given) wins; among
 // equally specific ones, the one set last (so a test can override what its fixture set up).
-// A request no route matches is answered 404 with the body "{}" (so the client sees a failure),
-// except at kWeChatPagePath: there, unless a route says otherwise, a small HTML page stands for the
-// service's WeChat payment page and shows the token of its `to` parameter (in an element with the
-// id "to"), so the payment page's address can be tried.
+// A request no route matches is answered 404 with the body "{}" (so the client sees a failure), or
+// by the handler given to answerUnmatched(), except at kWeChatPagePath: there, unless a route says
+// otherwise, a small HTML page stands for the service's WeChat payment page and shows the token of
+// its `to` parameter (in an element with the id "to"), so the payment page's address can be tried.
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -111,7 +113,9 @@ public:
         std::size_t index_;
     };
 
-    LoopbackService();   // listening when it returns
+    // Listening on 127.0.0.1 when it returns: on `port`, or on a free port the system chooses when
+    // `port` is 0. Throws std::runtime_error when the port cannot be bound.
+    explicit LoopbackService(int port = 0);
     ~LoopbackService();  // stops the server and waits for it
     LoopbackService(const LoopbackService&) = delete;
     LoopbackService& operator=(const LoopbackService&) = delete;
@@ -131,6 +135,17 @@ public:
                                             const std::string& op = {}) const;
     // Forgets the recorded requests (the routes stay).
     void clear();
+    // Whether requests are recorded (they are until told otherwise); a long-running service that
+    // nobody inspects keeps none.
+    void keepRequests(bool keep);
+
+    // From now on a request that no route matches (outside kWeChatPagePath) is answered by
+    // `handler`, on the server's thread; an empty function restores the 404.
+    void answerUnmatched(Handler handler);
+
+    // What the service answers to `request` (routes, the unmatched answer, the shaping), without
+    // recording it or sending anything: a service's answers can be tried without a connection.
+    Answer answerFor(const RecordedRequest& request) const;
 
     // From now on every answer (a route's, or the 404 of no route) passes through `shape` with its
     // request before it is sent, on the server's thread; an empty function sends answers as they
@@ -144,7 +159,6 @@ private:
         Route route;
         Handler handler;
     };
-    Answer answer(const RecordedRequest& request) const;
     void setHandler(std::size_t index, Handler handler);
 
     // Holds a stalled answer back for `stall`, or less when the service stops.
@@ -152,6 +166,8 @@ private:
 
     mutable std::mutex mutex_;
     Shape shape_;
+    Handler unmatched_;
+    bool keepRequests_ = true;
     bool stopping_ = false;
     std::condition_variable stopped_;
     std::vector<Entry> routes_;

@@ -83,4 +83,42 @@ TEST_F(LoopbackServiceTest, HandlerSeesTheRecordedRequestAndKeysMatchInTheBody) 
     EXPECT_FALSE(service.lastRequest());
 }
 
+TEST_F(LoopbackServiceTest, UnmatchedRequestsGoToTheirHandlerAfterTheRoutesAndTheWeChatPage) {
+    service.on({.do_ = "shop"}).reply("shop");
+    service.answerUnmatched([](const RecordedRequest& r) { return Answer{418, "text/plain", "none for " + r.path}; });
+
+    EXPECT_EQ(send("/app/index.php", {{"do", "shop"}}), std::make_pair(200L, std::string("\"shop\"")));
+    EXPECT_EQ(send("/elsewhere", {}).first, 418);
+    EXPECT_EQ(send(support::kWeChatPagePath, {{"to", "tok"}}).first, 200);
+    // Without a live connection, the same answers.
+    RecordedRequest unmatched;
+    unmatched.path = "/elsewhere";
+    EXPECT_EQ(service.answerFor(unmatched).body, "none for /elsewhere");
+
+    service.answerUnmatched({});
+    EXPECT_EQ(send("/elsewhere", {}).first, 404);
+}
+
+TEST_F(LoopbackServiceTest, RequestsAreRecordedUntilToldOtherwise) {
+    service.on({}).reply("ok");
+    send("/app/index.php", {{"do", "shop"}});
+    service.keepRequests(false);
+    send("/app/index.php", {{"do", "order"}});
+    EXPECT_EQ(service.requests().size(), 1u);
+    EXPECT_EQ(service.requestsTo("order").size(), 0u);
+}
+
+TEST_F(LoopbackServiceTest, AGivenPortIsUsedAndOneInUseIsRefused) {
+    EXPECT_THROW(support::LoopbackService{service.port()}, std::runtime_error);
+
+    int port = 0;
+    {
+        support::LoopbackService first;
+        port = first.port();
+    }
+    support::LoopbackService again(port);
+    EXPECT_EQ(again.port(), port);
+    EXPECT_EQ(again.baseAddress(), "http://127.0.0.1:" + std::to_string(port));
+}
+
 }  // namespace
