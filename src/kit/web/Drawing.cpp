@@ -94,6 +94,8 @@ public:
         auto top = window.topViewController();
         auto alert = std::dynamic_pointer_cast<AlertController>(top);
         auto base = alert ? alert->presentingViewController() : top;
+        // Under an alert no field takes typing: the alert comes first.
+        underAlert_ = alert != nullptr;
         if (base) {
             const Scope whole{{0, 0}, std::nullopt, {}, 1};
             walk(base->view(), whole);
@@ -105,6 +107,7 @@ public:
                 }
             }
         }
+        underAlert_ = false;
         if (alert) drawAlert(*alert);
     }
 
@@ -295,7 +298,7 @@ private:
     }
 
     void drawField(const std::shared_ptr<TextField>& field, const Rect& on, const Scope& self) {
-        const bool editing = field->isFirstResponder();
+        const bool editing = field->isFirstResponder() && !underAlert_;
         const bool empty = field->text.empty();
         const std::string shown = empty ? field->placeholder : field->secureTextEntry ? masked(field->text) : field->text;
         if (Shape* s = text("field", on, self, shown, field->fontSize, empty ? placeholderColor() : field->textColor,
@@ -501,6 +504,7 @@ private:
 
     Drawing& out_;
     Rect screen_;
+    bool underAlert_ = false;
 };
 
 double rounded(double v) { return std::round(v * 100) / 100; }

@@ -373,6 +373,15 @@ TEST_F(DrawingTest, TheFieldBeingEditedIsMarkedForThePageKeyboard) {
     EXPECT_EQ(drawing.editing->length, 5u);
     const auto json = kit::web::toJson(drawing).dump();
     EXPECT_EQ(json.find("pa"), std::string::npos);
+
+    // Under an alert the field keeps its text on show and takes no typing.
+    auto alert = AlertController::alertControllerWithTitle("提示", "密码错误", AlertControllerStyle::Alert);
+    alert->addAction(AlertAction::actionWithTitle("确定", AlertActionStyle::Default));
+    screen->presentViewController(alert, true);
+    kit::sim::Driver::settle();
+    drawing = draw(window);
+    EXPECT_FALSE(drawing.editing);
+    EXPECT_THAT(lines(drawing), testing::Contains("text field [20,140,300,30] \"•••••\" 17pt rgba(0,0,0,1)"));
 }
 
 // Texts from the service go to the page as data: the JSON holds them as strings, control
