@@ -83,21 +83,24 @@ struct WebScreen::State : std::enable_shared_from_this<State> {
 
     // Main loop.
     void refresh() {
-        auto drawing = draw(window ? window() : nullptr);
-        nlohmann::json json = toJson(drawing);
-        if (drawing.editing) {
-            if (editingField.lock() != drawing.editing->field) {
-                editingField = drawing.editing->field;
-                ++editingKey;
-            }
-            json["editing"]["key"] = editingKey;
-        } else {
-            editingField.reset();
-        }
+        nlohmann::json json;
         std::string text;
         try {
+            auto drawing = draw(window ? window() : nullptr);
+            json = toJson(drawing);
+            if (drawing.editing) {
+                if (editingField.lock() != drawing.editing->field) {
+                    editingField = drawing.editing->field;
+                    ++editingKey;
+                }
+                json["editing"]["key"] = editingKey;
+            } else {
+                editingField.reset();
+            }
             text = driver.screen().render();
         } catch (const std::exception& e) {
+            // A fault while laying the screen out (a data source throwing) is shown, not thrown.
+            json = {{"shapes", nlohmann::json::array()}, {"editing", nullptr}, {"title", ""}};
             text = std::string("error: ") + e.what() + "\n";
         }
         json["text"] = sim::visible(text, true);

@@ -10,16 +10,15 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <httplib.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -47,29 +46,15 @@ std::string program(const std::string& name) {
     return {};
 }
 
-int freePort() {
-    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(sock);
-    return ntohs(address.sin_port);
-}
-
 // A program started by the test; stopped (SIGTERM, then SIGKILL) when it is let go.
 class Child {
 public:
-    // Starts `argv`; its standard output goes to a pipe (read with line()) or, when `quiet`, nowhere.
-    Child(std::vector<std::string> argv, bool quiet) {
+    // Starts `argv`; its standard output goes to a pipe (see readUntil), its errors nowhere.
+    explicit Child(std::vector<std::string> argv) {
         int pipeEnds[2] = {-1, -1};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        if (quiet) {
-            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        } else if (::pipe(pipeEnds) == 0) {
+        if (::pipe(pipeEnds) == 0) {
             posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
             posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
             posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
@@ -91,11 +76,15 @@ public:
     Child& operator=(const Child&) = delete;
 
     bool started() const { return pid_ > 0; }
-    // The first line it writes, waiting up to `timeout`.
-    std::string line(std::chrono::milliseconds timeout) {
+    // What it writes up to the end of the line holding `marker`, waiting up to `timeout`.
+    std::string readUntil(const std::string& marker, std::chrono::milliseconds timeout) {
         std::string text;
         const auto end = std::chrono::steady_clock::now() + timeout;
-        while (out_ >= 0 && text.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
+        const auto done = [&] {
+            const auto at = text.find(marker);
+            return at != std::string::npos && text.find('\n', at) != std::string::npos;
+        };
+        while (out_ >= 0 && !done() && std::chrono::steady_clock::now() < end) {
             pollfd p{out_, POLLIN, 0};
             if (::poll(&p, 1, 100) <= 0) continue;
             char buffer[256];
@@ -251,17 +240,18 @@ protected:
 };
 
 TEST_F(BrowserTest, IntroPagesLoginAndTheTillageGridInHeadlessChromium) {
-    Child mivo({MIVO_BINARY, "--home", (home / "mivo").string(), "--web", "0"}, false);
+    Child mivo({MIVO_BINARY, "--home", (home / "mivo").string(), "--web", "0"});
     ASSERT_TRUE(mivo.started());
-    const std::string said = mivo.line(std::chrono::seconds(15));
+    const std::string said = mivo.readUntil("http://127.0.0.1:", std::chrono::seconds(15));
     const auto at = said.find("http://127.0.0.1:");
     ASSERT_NE(at, std::string::npos) << said;
     const std::string address = said.substr(at, said.find('/', at + 7) + 1 - at);
 
-    const int port = freePort();
-    Child driverProcess({chromedriver, "--port=" + std::to_string(port), "--log-path=" + (kShots / "chromedriver.log").string()},
-                        true);
-    WebDriver browser(port);
+    Child driverProcess({chromedriver, "--port=0", "--log-path=" + (kShots / "chromedriver.log").string()});
+    const std::string started = driverProcess.readUntil("successfully on port ", std::chrono::seconds(15));
+    const auto portAt = started.find("successfully on port ");
+    ASSERT_NE(portAt, std::string::npos) << started;
+    WebDriver browser(std::atoi(started.c_str() + portAt + std::strlen("successfully on port ")));
     ASSERT_TRUE(browser.ready(std::chrono::seconds(15))) << "chromedriver did not start";
     const std::string failure = browser.start(chromium, home / "chromium-profile");
     ASSERT_EQ(failure, "");
@@ -335,9 +325,10 @@ TEST_F(BrowserTest, IntroPagesLoginAndTheTillageGridInHeadlessChromium) {
     ASSERT_TRUE(waitUntil("document.getElementById('text').textContent.includes('phoneNumberTF \"13800138000\"')",
                           "the typed number"));
     click(middleOf("field", "请输入密码"));
-    ASSERT_TRUE(waitUntil("document.getElementById('keyboard').type === 'password'", "the keyboard on the password"));
-    browser.keys(browser.element("#keyboard"), "wrong1");
-    ASSERT_TRUE(waitUntil("document.getElementById('text').textContent.includes('checkTF \"••••••\"')",
+    ASSERT_TRUE(waitUntil("!document.getElementById('keyboard').hidden && document.getElementById('keyboard').type === 'password'", "the keyboard on the password"));
+    browser.keys(browser.element("#keyboard"), "wrong");
+    // Five bullets once the last key has reached the field (the right password has six).
+    ASSERT_TRUE(waitUntil("document.getElementById('text').textContent.includes('checkTF \"•••••\"')",
                           "the password's bullets"));
     click(middleOf("button", "登录"));
     ASSERT_TRUE(waitUntil(shows("密码错误"), "the wrong password's alert"));
@@ -346,7 +337,7 @@ TEST_F(BrowserTest, IntroPagesLoginAndTheTillageGridInHeadlessChromium) {
     ASSERT_TRUE(waitUntil("!" + shows("密码错误"), "the alert answered"));
 
     // The password field keeps the keyboard: select what it holds and type over it.
-    ASSERT_TRUE(waitUntil("document.getElementById('keyboard').type === 'password'", "the keyboard still there"));
+    ASSERT_TRUE(waitUntil("!document.getElementById('keyboard').hidden && document.getElementById('keyboard').type === 'password'", "the keyboard still there"));
     browser.keys(browser.element("#keyboard"), "\xee\x80\x89" "a" "\xee\x80\x80" "right1");  // Control+A, then the text
     ASSERT_TRUE(waitUntil("document.getElementById('text').textContent.includes('checkTF \"••••••\"')",
                           "the new password's bullets"));
@@ -356,6 +347,7 @@ TEST_F(BrowserTest, IntroPagesLoginAndTheTillageGridInHeadlessChromium) {
     shot("5-home");
     const auto logins = service.requestsTo("login", "app_login");
     ASSERT_EQ(logins.size(), 2u);
+    EXPECT_EQ(logins[0].field("password"), "wrong");
     EXPECT_EQ(logins[1].field("mobile"), "13800138000");
     EXPECT_EQ(logins[1].field("password"), "right1");
 

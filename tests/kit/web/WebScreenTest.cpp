@@ -194,6 +194,29 @@ TEST_F(WebScreenTest, ClicksTypingAndCommandsAnswerWithTheScreenThatFollows) {
     EXPECT_TRUE(quit);
 }
 
+// A view whose layout fails (as a data source that throws): the page shows the fault as text and
+// the server goes on answering.
+TEST_F(WebScreenTest, AFaultWhileLayingOutIsShownNotThrown) {
+    class Faulty : public View {
+    public:
+        using View::View;
+        bool fail = false;
+        void layoutSubviews() override {
+            if (fail) throw std::runtime_error("the data source failed");
+        }
+    };
+    auto faulty = std::make_shared<Faulty>(Rect{0, 0, 10, 10});
+    live->view()->addSubview(faulty);
+    const auto before = request("GET", "/screen?since=0").json();
+    faulty->fail = true;
+    faulty->setNeedsLayout();
+    const auto failed = request("GET", "/screen?since=" + std::to_string(before["version"].get<std::uint64_t>())).json();
+    EXPECT_EQ(failed["screen"]["text"], "error: the data source failed\n");
+    EXPECT_TRUE(failed["screen"]["shapes"].empty());
+    faulty->fail = false;
+    EXPECT_EQ(post("/click", {{"x", 70}, {"y", 220}}).json()["answer"], "tap loadBtn");
+}
+
 TEST_F(WebScreenTest, MalformedActionsAreRefused) {
     EXPECT_EQ(request("POST", "/click", "{\"x\": 1").status, 400);
     EXPECT_EQ(request("POST", "/click", "[1, 2]").status, 400);
