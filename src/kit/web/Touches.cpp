@@ -134,8 +134,15 @@ std::string Touches::handleOf(const View& view) {
     screen.refresh();
     for (const auto& e : screen.elements()) {
         if (e.view.get() != &view) continue;
-        std::string handle = !e.outlet.empty() ? e.outlet : !e.text.empty() ? word(e.text) : "#" + std::to_string(e.number);
-        if (e.row) handle += "@" + std::to_string(e.row->section) + "." + std::to_string(e.row->row);
+        std::string handle;
+        if (!e.outlet.empty()) {
+            handle = e.outlet;
+        } else if (!e.text.empty()) {
+            handle = word(e.text);
+        } else {
+            handle.append("#").append(std::to_string(e.number));
+        }
+        if (e.row) handle.append("@").append(std::to_string(e.row->section)).append(".").append(std::to_string(e.row->row));
         return handle;
     }
     return {};

@@ -169,9 +169,13 @@ struct WebScreen::State : std::enable_shared_from_this<State> {
     // Whether the request is addressed to this server by its loopback name; answers 403 if not.
     bool addressedHere(const httplib::Request& req, httplib::Response& res) {
         const std::string host = req.get_header_value("Host");
-        const std::string suffix = ":" + std::to_string(port);
-        if (host == "127.0.0.1" + suffix || host == "localhost" + suffix) return true;
-        plain(res, 403, "This screen answers only at http://127.0.0.1" + suffix + "/");
+        const std::string number = std::to_string(port);
+        const auto colon = host.rfind(':');
+        const std::string name = host.substr(0, colon);
+        if (colon != std::string::npos && host.substr(colon + 1) == number && (name == "127.0.0.1" || name == "localhost")) {
+            return true;
+        }
+        plain(res, 403, std::string("This screen answers only at http://127.0.0.1:").append(number).append("/"));
         return false;
     }
 
