@@ -1,0 +1,83 @@
+#pragma once
+// The screen as a web page: a small HTTP server on the loopback address (127.0.0.1, nothing else)
+// serving one page that draws the top screen at phone size (kit/web/Drawing.h), turns clicks, drags
+// and typing into touches (kit/web/Touches.h) and has a command line under the phone that takes the
+// terminal driver's commands.
+//
+// The page and the server speak JSON:
+//   GET  /                     the page (its script and style sheet are /page.js and /page.css)
+//   GET  /screen?since=V       the screen once its version differs from V (at once when it
+//                              already does; else when it changes, or after the long-poll time with
+//                              the same version): {"version": N, "screen": {shapes, editing, title,
+//                              text}}; `text` is the terminal's rendering of the same screen
+//   POST /click   {"x", "y"}   a tap at that point (in points of the 375 × 667 screen)
+//   POST /drag    {"x0", "y0", "x1", "y1"}
+//   POST /type    {"text"}     the new text of the field being edited
+//   POST /return  {}           the return key
+//   POST /command {"line"}     one driver command
+//   GET  /image/NAME           a picture the project ships (see imageSource)
+// Each POST answers {"answer": "...", "echo": "...", "version": N, "screen": {...}} with the screen
+// as the action left it.
+//
+// Threads: the server answers on its own threads and never touches a view. Whatever needs the
+// screen is handed to the main run loop (RunLoop::post) and the server's thread waits for the
+// answer; the main loop never waits for the server. Actions are handed over one at a time. While
+// a page waits for a change, the screen is drawn again on the main loop about ten times a second,
+// so timers, answers arriving and animations ending reach the page without a reload.
+//
+// Safety: the server listens on 127.0.0.1 only and answers only requests addressed to it by that
+// address or as localhost (the Host header), so another site cannot reach it through a name that
+// resolves to the loopback address. Actions must come as JSON from the page's own origin (a
+// browser sends another site's request with its Origin, or asks first, which is refused). The page
+// runs only its own script (Content-Security-Policy) and puts every text in as text.
+#include "kit/sim/Driver.h"
+#include "kit/sim/Screen.h"
+
+#include <chrono>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+namespace kit::web {
+
+class WebScreen {
+public:
+    explicit WebScreen(sim::Driver& driver, sim::Screen::WindowSource window = &ui::Window::keyWindow);
+    ~WebScreen();
+    WebScreen(const WebScreen&) = delete;
+    WebScreen& operator=(const WebScreen&) = delete;
+
+    // Listens on 127.0.0.1:`port` (0: a free port the system picks). False, with the reason in
+    // `error`, when it cannot.
+    bool start(int port, std::string& error);
+    // Stops answering; requests waiting for the main loop are answered 503. Also on destruction.
+    void stop();
+    int port() const;
+    // "http://127.0.0.1:PORT/"
+    std::string address() const;
+
+    // How long GET /screen waits for a change before it answers with the same version (25 s).
+    void setLongPollTimeout(std::chrono::milliseconds timeout);
+    // Runs on the main loop after a `quit` from the page's command line.
+    void setOnQuit(std::function<void()> onQuit);
+
+    // On the main loop: draws the screen now and answers the pages waiting for a change.
+    void refresh();
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+// `mivo --web [PORT]`: serves the key window on 127.0.0.1:`port`, writes the address to `out`, and
+// runs the main loop until a `quit` from the page. Returns the exit status (2 when it cannot listen,
+// after saying why on `err`).
+int serve(sim::Driver& driver, int port, std::ostream& out, std::ostream& err);
+
+// The page's files.
+extern const char* const kPageHtml;
+extern const char* const kPageScript;
+extern const char* const kPageStyle;
+
+}  // namespace kit::web

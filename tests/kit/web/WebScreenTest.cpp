@@ -1,0 +1,296 @@
+// The web screen's server, spoken to over HTTP while the test's main loop runs: the live page
+// (a waiting page hears of timers, answers and alerts), actions and commands, and what keeps the
+// server to the loopback address and the page's own requests.
+#include "support/ScreenHarness.h"
+
+#include "kit/foundation/RunLoop.h"
+#include "kit/net/HttpClient.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/TextField.h"
+#include "kit/web/WebScreen.h"
+
+#include <arpa/inet.h>
+#include <gmock/gmock.h>
+#include <httplib.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <future>
+
+namespace {
+
+using namespace kit::ui;
+using testing::HasSubstr;
+using testing::Not;
+
+// A clock label moved on by a one-second timer, a name label filled from the service, a button
+// that loads it and a password field.
+class Live : public ViewController {
+public:
+    explicit Live(std::string address) : address_(std::move(address)) {}
+    ~Live() override { kit::RunLoop::main().invalidate(timer_); }
+
+    std::shared_ptr<Label> clockLabel = std::make_shared<Label>(Rect{20, 100, 300, 30}, "第0秒");
+    std::shared_ptr<Label> nameLabel = std::make_shared<Label>(Rect{20, 140, 300, 30}, "…");
+    std::shared_ptr<Button> loadBtn = std::make_shared<Button>(Rect{20, 200, 100, 40});
+    std::shared_ptr<TextField> pwdTF = std::make_shared<TextField>(Rect{20, 260, 200, 30});
+
+    void viewDidLoad() override {
+        loadBtn->outletName = "loadBtn";
+        loadBtn->setTitle("加载");
+        loadBtn->addTarget([this](Control&) { load(); });
+        pwdTF->outletName = "pwdTF";
+        pwdTF->secureTextEntry = true;
+        for (auto v : std::initializer_list<std::shared_ptr<View>>{clockLabel, nameLabel, loadBtn, pwdTF}) view()->addSubview(v);
+        timer_ = kit::RunLoop::main().addTimer(1, true, [weak = weakFrom(this)](kit::Timer&) {
+            if (auto self = weak.lock()) self->clockLabel->text = "第" + std::to_string(++self->seconds_) + "秒";
+        });
+    }
+    void load() {
+        kit::net::HttpClient::create()->GET(
+            address_ + "/goods", {},
+            [weak = weakFrom(this)](const kit::net::Response& r) {
+                if (auto self = weak.lock()) self->nameLabel->text = nlohmann::json::parse(r.body).value("name", "");
+            },
+            [weak = weakFrom(this)](const kit::net::HttpError&) {
+                if (auto self = weak.lock()) self->nameLabel->text = "失败";
+            });
+    }
+
+private:
+    std::string address_;
+    std::shared_ptr<kit::Timer> timer_;
+    int seconds_ = 0;
+};
+
+struct Reply {
+    int status = 0;  // 0: no answer
+    std::string body;
+    httplib::Headers headers;
+    nlohmann::json json() const { return nlohmann::json::parse(body, nullptr, false); }
+};
+
+class WebScreenTest : public support::ScreenHarness {
+protected:
+    WebScreenTest() {
+        service.on({.path = "/goods"}).reply({{"name", "<script>alert(1)</script>"}});
+        live = std::make_shared<Live>(service.baseAddress());
+        showRoot(live);
+        std::string error;
+        EXPECT_TRUE(web.start(0, error)) << error;
+        web.setLongPollTimeout(std::chrono::seconds(3));
+    }
+    ~WebScreenTest() override { web.stop(); }
+
+    std::string host() const { return "127.0.0.1:" + std::to_string(web.port()); }
+
+    // A request on another thread; `wait` runs the main loop until it is answered.
+    std::future<Reply> send(std::string method, std::string path, std::string body = {},
+                            httplib::Headers headers = {}, std::string type = "application/json") {
+        return std::async(std::launch::async, [=, port = web.port()] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_read_timeout(10, 0);
+            auto result = method == "GET" ? client.Get(path.c_str(), headers)
+                                          : client.Post(path.c_str(), headers, body, type.c_str());
+            Reply reply;
+            if (result) {
+                reply.status = result->status;
+                reply.body = result->body;
+                reply.headers = result->headers;
+            }
+            return reply;
+        });
+    }
+    Reply wait(std::future<Reply>& pending) {
+        EXPECT_TRUE(pumpUntil([&] { return pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+        return pending.get();
+    }
+    Reply request(std::string method, std::string path, std::string body = {}, httplib::Headers headers = {},
+                  std::string type = "application/json") {
+        auto pending = send(std::move(method), std::move(path), std::move(body), std::move(headers), std::move(type));
+        return wait(pending);
+    }
+    Reply post(const std::string& path, const nlohmann::json& body) { return request("POST", path, body.dump()); }
+
+    // The texts the screen of a reply shows.
+    static std::vector<std::string> texts(const nlohmann::json& reply) {
+        std::vector<std::string> out;
+        for (const auto& shape : reply["screen"]["shapes"]) {
+            if (shape.contains("t")) out.push_back(shape["t"]);
+        }
+        return out;
+    }
+
+    std::shared_ptr<Live> live;
+    kit::web::WebScreen web{driver};
+};
+
+TEST_F(WebScreenTest, AWaitingPageHearsOfTimersAnswersAndAlertsWithoutAskingAgain) {
+    auto first = request("GET", "/screen?since=0").json();
+    ASSERT_TRUE(first.is_object());
+    const std::uint64_t v1 = first["version"];
+    EXPECT_THAT(texts(first), testing::Contains("第0秒"));
+    EXPECT_THAT(first["screen"]["text"].get<std::string>(), HasSubstr("label \"第0秒\""));
+
+    // Nothing changes: the page keeps waiting (the screen is drawn again meanwhile, the same).
+    auto waiting = send("GET", "/screen?since=" + std::to_string(v1));
+    pumpUntil([] { return false; }, std::chrono::milliseconds(400));
+    EXPECT_NE(waiting.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+
+    // A timer tick.
+    advance(1);
+    const auto ticked = wait(waiting).json();
+    EXPECT_GT(ticked["version"].get<std::uint64_t>(), v1);
+    EXPECT_THAT(texts(ticked), testing::Contains("第1秒"));
+
+    // An answer arriving from the service: its text goes to the page as a string.
+    auto answered = send("GET", "/screen?since=" + std::to_string(ticked["version"].get<std::uint64_t>()));
+    live->load();
+    auto reply = wait(answered).json();
+    for (int i = 0; i < 5 && !testing::Value(texts(reply), testing::Contains("<script>alert(1)</script>")); ++i) {
+        auto again = send("GET", "/screen?since=" + std::to_string(reply["version"].get<std::uint64_t>()));
+        reply = wait(again).json();
+    }
+    EXPECT_THAT(texts(reply), testing::Contains("<script>alert(1)</script>"));
+
+    // An alert.
+    auto alerted = send("GET", "/screen?since=" + std::to_string(reply["version"].get<std::uint64_t>()));
+    auto alert = AlertController::alertControllerWithTitle("提示", "网络错误", AlertControllerStyle::Alert);
+    alert->addAction(AlertAction::actionWithTitle("确定", AlertActionStyle::Default));
+    live->presentViewController(alert, true);
+    const auto shown = wait(alerted).json();
+    EXPECT_THAT(texts(shown), testing::IsSupersetOf({"提示", "网络错误", "确定"}));
+}
+
+TEST_F(WebScreenTest, ClicksTypingAndCommandsAnswerWithTheScreenThatFollows) {
+    const auto clicked = post("/click", {{"x", 70}, {"y", 220}}).json();
+    EXPECT_EQ(clicked["answer"], "tap loadBtn");
+    EXPECT_THAT(texts(clicked), testing::Contains("<script>alert(1)</script>")) << "the click settles as a command does";
+
+    const auto field = post("/click", {{"x", 100}, {"y", 275}}).json();
+    EXPECT_EQ(field["answer"], "tap pwdTF");
+    EXPECT_EQ(field["screen"]["editing"]["secure"], true);
+    const auto key = field["screen"]["editing"]["key"];
+    const auto typed = post("/type", {{"text", "s3cret"}}).json();
+    EXPECT_EQ(typed["answer"], "");
+    EXPECT_EQ(typed["screen"]["editing"]["length"], 6);
+    EXPECT_EQ(typed["screen"]["editing"]["key"], key) << "the same field, still being edited";
+    EXPECT_EQ(live->pwdTF->text, "s3cret");
+    EXPECT_THAT(typed.dump(), Not(HasSubstr("s3cret")));
+    EXPECT_EQ(post("/return", nlohmann::json::object()).json()["answer"], "");
+
+    const auto command = post("/command", {{"line", "type pwdTF hunter2"}}).json();
+    EXPECT_EQ(command["answer"], "");
+    EXPECT_EQ(command["echo"], "type pwdTF •••••••");
+    EXPECT_THAT(command.dump(), Not(HasSubstr("hunter2")));
+    EXPECT_EQ(post("/command", {{"line", "tap nothing"}}).json()["answer"], "error: nothing called 'nothing' on the screen");
+
+    bool quit = false;
+    web.setOnQuit([&] { quit = true; });
+    post("/command", {{"line", "quit"}});
+    EXPECT_TRUE(quit);
+}
+
+// A view whose layout fails (as a data source that throws): the page shows the fault as text and
+// the server goes on answering.
+TEST_F(WebScreenTest, AFaultWhileLayingOutIsShownNotThrown) {
+    class Faulty : public View {
+    public:
+        using View::View;
+        bool fail = false;
+        void layoutSubviews() override {
+            if (fail) throw std::runtime_error("the data source failed");
+        }
+    };
+    auto faulty = std::make_shared<Faulty>(Rect{0, 0, 10, 10});
+    live->view()->addSubview(faulty);
+    const auto before = request("GET", "/screen?since=0").json();
+    faulty->fail = true;
+    faulty->setNeedsLayout();
+    const auto failed = request("GET", "/screen?since=" + std::to_string(before["version"].get<std::uint64_t>())).json();
+    EXPECT_EQ(failed["screen"]["text"], "error: the data source failed\n");
+    EXPECT_TRUE(failed["screen"]["shapes"].empty());
+    faulty->fail = false;
+    EXPECT_EQ(post("/click", {{"x", 70}, {"y", 220}}).json()["answer"], "tap loadBtn");
+}
+
+TEST_F(WebScreenTest, MalformedActionsAreRefused) {
+    EXPECT_EQ(request("POST", "/click", "{\"x\": 1").status, 400);
+    EXPECT_EQ(request("POST", "/click", "[1, 2]").status, 400);
+    EXPECT_EQ(post("/click", {{"x", 1}}).status, 400);
+    EXPECT_EQ(post("/click", {{"x", "1"}, {"y", 2}}).status, 400);
+    EXPECT_EQ(post("/type", {{"text", std::string(20000, 'a')}}).status, 400);
+    EXPECT_EQ(post("/command", {{"line", 7}}).status, 400);
+    EXPECT_EQ(request("GET", "/screen?since=x").status, 400);
+    EXPECT_EQ(request("GET", "/image/..%2Fsettings.sample").status, 404);
+    EXPECT_EQ(request("GET", "/nothing").status, 404);
+}
+
+TEST_F(WebScreenTest, ThePageRunsOnlyItsOwnScriptAndPutsTextsInAsText) {
+    const auto page = request("GET", "/");
+    EXPECT_EQ(page.status, 200);
+    EXPECT_THAT(page.body, HasSubstr("<script src=\"/page.js\" defer></script>"));
+    const auto policy = page.headers.find("Content-Security-Policy");
+    ASSERT_NE(policy, page.headers.end());
+    EXPECT_THAT(policy->second, HasSubstr("script-src 'self'"));
+    EXPECT_THAT(policy->second, Not(HasSubstr("unsafe")));
+    EXPECT_EQ(page.headers.find("X-Content-Type-Options")->second, "nosniff");
+    const auto script = request("GET", "/page.js");
+    EXPECT_EQ(script.body, kit::web::kPageScript);
+    EXPECT_THAT(script.headers.find("Content-Type")->second, HasSubstr("javascript"));
+    // No text reaches the page as markup.
+    for (const char* sink : {"innerHTML", "outerHTML", "insertAdjacentHTML", "document.write", "eval(", "Function("}) {
+        EXPECT_THAT(std::string(kit::web::kPageScript), Not(HasSubstr(sink))) << sink;
+    }
+}
+
+TEST_F(WebScreenTest, OnlyRequestsAddressedToTheLoopbackAndActionsFromThePageAreAnswered) {
+    const std::string port = std::to_string(web.port());
+    EXPECT_EQ(request("GET", "/", {}, {{"Host", "localhost:" + port}}).status, 200);
+    // A site whose name resolves to 127.0.0.1 gets nothing.
+    EXPECT_EQ(request("GET", "/", {}, {{"Host", "evil.example:" + port}}).status, 403);
+    EXPECT_EQ(request("GET", "/screen?since=0", {}, {{"Host", "evil.example"}}).status, 403);
+    EXPECT_EQ(request("POST", "/command", R"({"line":"show"})", {{"Host", "evil.example:" + port}}).status, 403);
+    // Another site's page asking the browser to act.
+    EXPECT_EQ(request("POST", "/command", R"({"line":"show"})", {{"Origin", "http://evil.example"}}).status, 403);
+    EXPECT_EQ(request("POST", "/command", R"({"line":"show"})", {{"Sec-Fetch-Site", "cross-site"}}).status, 403);
+    EXPECT_EQ(request("POST", "/command", R"({"line":"show"})", {}, "text/plain").status, 415);
+    EXPECT_EQ(request("POST", "/command", R"({"line":"show"})", {{"Origin", "http://127.0.0.1:" + port}}).status, 200);
+}
+
+// Whether something accepts a TCP connection at `address`:`port`.
+bool accepts(const std::string& address, int port) {
+    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<std::uint16_t>(port));
+    ::inet_pton(AF_INET, address.c_str(), &to.sin_addr);
+    const bool connected = ::connect(sock, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
+    ::close(sock);
+    return connected;
+}
+
+TEST_F(WebScreenTest, ListensOnTheLoopbackAddressOnly) {
+    EXPECT_TRUE(accepts("127.0.0.1", web.port()));
+    EXPECT_FALSE(accepts("127.0.0.2", web.port())) << "bound to 127.0.0.1, not to every address";
+    ifaddrs* list = nullptr;
+    ASSERT_EQ(::getifaddrs(&list), 0);
+    for (ifaddrs* i = list; i; i = i->ifa_next) {
+        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET) continue;
+        char text[INET_ADDRSTRLEN];
+        ::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(i->ifa_addr)->sin_addr, text, sizeof text);
+        if (std::string(text).starts_with("127.")) continue;
+        EXPECT_FALSE(accepts(text, web.port())) << text;
+    }
+    ::freeifaddrs(list);
+
+    kit::web::WebScreen second(driver);
+    std::string error;
+    EXPECT_FALSE(second.start(web.port(), error)) << "the port is taken";
+    EXPECT_THAT(error, HasSubstr("127.0.0.1:" + std::to_string(web.port())));
+}
+
+}  // namespace
