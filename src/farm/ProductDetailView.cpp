@@ -1,6 +1,7 @@
 #include "farm/ProductDetailView.h"
 
 #include "common/Outlets.h"
+#include "common/StepperOutlets.h"
 #include "common/TipAlert.h"
 
 #include <algorithm>
@@ -38,20 +39,11 @@ ProductDetailView::ProductDetailView(const Rect& frame) : View(frame) {
     growdayLabel = addLabel(*this, "growdayLabel", "生长周期:", 13);
     dayLabel = addLabel(*this, "dayLabel", "", 13);
     seedLabel = addLabel(*this, "seedLabel", "", 13);
-    dicBtn = addOutlet<Button>(*this, "dicBtn", {});
-    numberTF = addOutlet<kit::ui::TextField>(*this, "numberTF", {});
-    addBtn = addOutlet<Button>(*this, "addBtn", {});
-    tenBtn = addOutlet<Button>(*this, "tenBtn", {});
-    const std::pair<Button*, const char*> buttons[] = {{dicBtn.get(), "-"}, {addBtn.get(), "+"}, {tenBtn.get(), "x10"}};
-    int tag = 0;
-    for (auto [button, title] : buttons) {
-        button->tag = tag++;
-        button->setTitle(title);
-        button->setTitleColor(kit::ui::Color::black());
-        button->addTarget([this](kit::ui::Control& sender) { clickBtn(sender.tag); });
-    }
-    numberTF->textAlignment = kit::ui::TextAlignment::Center;
-    numberTF->userInteractionEnabled = false;  // the stepper alone sets the quantity
+    const auto click = [this](int tag) { clickBtn(tag); };
+    dicBtn = addStepButton(*this, "dicBtn", "-", 0, click);
+    numberTF = addNumberField(*this);
+    addBtn = addStepButton(*this, "addBtn", "+", 1, click);
+    tenBtn = addStepButton(*this, "tenBtn", "x10", 2, click);
     awakeFromNib();
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/CustomColors.h"
 #include "common/Outlets.h"
+#include "common/StepperOutlets.h"
 #include "common/TipAlert.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Window.h"
@@ -44,18 +45,10 @@ HealthDetailListView::HealthDetailListView(const Rect& frame) : View(frame) {
     seedsLabel = addLabel(*this, "seedsLabel", "种子币", 13);
     fruitLabel = addLabel(*this, "fruitLabel", "水果币", 13);
     fruitcoinLabel = addLabel(*this, "fruitcoinLabel", "购买数量", 13);
-    dicBtn = addOutlet<Button>(*this, "dicBtn", {});
-    numberTF = addOutlet<kit::ui::TextField>(*this, "numberTF", {});
-    addBtn = addOutlet<Button>(*this, "addBtn", {});
-    int tag = 0;
-    for (auto [button, title] : {std::pair{dicBtn.get(), "-"}, std::pair{addBtn.get(), "+"}}) {
-        button->tag = tag++;
-        button->setTitle(title);
-        button->setTitleColor(kit::ui::Color::black());
-        button->addTarget([this](kit::ui::Control& sender) { clickBtn(sender.tag); });
-    }
-    numberTF->textAlignment = kit::ui::TextAlignment::Center;
-    numberTF->userInteractionEnabled = false;  // the stepper alone sets the quantity
+    const auto click = [this](int tag) { clickBtn(tag); };
+    dicBtn = addStepButton(*this, "dicBtn", "-", 0, click);
+    numberTF = addNumberField(*this);
+    addBtn = addStepButton(*this, "addBtn", "+", 1, click);
     awakeFromNib();
 }
 
