@@ -1,5 +1,7 @@
 #include "store/FMDBsqlite.h"
 
+#include "StoreFixture.h"
+
 #include "kit/foundation/AppPaths.h"
 #include "kit/foundation/Log.h"
 
@@ -17,39 +19,7 @@ using ::testing::IsEmpty;
 
 namespace {
 
-// A fresh application home for each case, removed afterwards.
-class FMDBsqliteTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "mivo-store-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        home_ = pattern;
-        kit::AppPaths::setHome(home_);
-    }
-    void TearDown() override { fs::remove_all(home_); }
-
-    static fs::path databaseFile() { return kit::AppPaths::documents() / "mivo.sqlite"; }
-
-    // Reads one column of every row straight from the file, as "NULL" or the stored type and text.
-    static std::vector<std::string> rawColumn(const std::string& sql) {
-        SQLite::Database db(databaseFile().string());
-        SQLite::Statement query(db, sql);
-        std::vector<std::string> out;
-        while (query.executeStep()) {
-            const auto c = query.getColumn(0);
-            out.push_back(c.isNull() ? "NULL" : (c.isInteger() ? "int:" : c.isFloat() ? "real:" : "text:") + c.getString());
-        }
-        return out;
-    }
-
-    fs::path home_;
-};
-
-std::vector<std::string> tillageImages() {
-    std::vector<std::string> out{"<no call>"};
-    FMDBsqlite::selectWithTillageMallScrollimageMySQLCallback([&](const auto& rows) { out = rows; });
-    return out;
-}
+class FMDBsqliteTest : public StoreFixture {};
 
 CommodityModel tile(kit::Json cid, kit::Json name, kit::Json priceold) {
     CommodityModel m;

@@ -1,6 +1,8 @@
 // Replacing an offline copy: all of its tables in one transaction, or none of them.
 #include "store/FMDBsqlite.h"
 
+#include "StoreFixture.h"
+
 #include "kit/foundation/AppPaths.h"
 #include "kit/foundation/Log.h"
 
@@ -22,43 +24,7 @@ using ::testing::IsEmpty;
 
 namespace {
 
-class ReplaceTablesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "mivo-replace-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        home_ = pattern;
-        kit::AppPaths::setHome(home_);
-    }
-    void TearDown() override { fs::remove_all(home_); }
-
-    static fs::path databaseFile() { return kit::AppPaths::documents() / "mivo.sqlite"; }
-
-    // One column of every row, straight from the file, as "NULL" or the stored type and text; a
-    // missing table reads as {"<no table>"}.
-    static std::vector<std::string> rawColumn(const std::string& sql) {
-        SQLite::Database db(databaseFile().string());
-        try {
-            SQLite::Statement query(db, sql);
-            std::vector<std::string> out;
-            while (query.executeStep()) {
-                const auto c = query.getColumn(0);
-                out.push_back(c.isNull() ? "NULL" : (c.isInteger() ? "int:" : c.isFloat() ? "real:" : "text:") + c.getString());
-            }
-            return out;
-        } catch (const SQLite::Exception&) {
-            return {"<no table>"};
-        }
-    }
-
-    static std::vector<std::string> tillageImages() {
-        std::vector<std::string> out{"<no call>"};
-        FMDBsqlite::selectWithTillageMallScrollimageMySQLCallback([&](const auto& rows) { out = rows; });
-        return out;
-    }
-
-    fs::path home_;
-};
+class ReplaceTablesTest : public StoreFixture {};
 
 // A tillage page copy: `banners` banner rows and `goods` goods rows, every text tagged with `tag`.
 std::vector<FMDBsqlite::TableCopy> tillageCopy(std::string tag, int banners, int goods) {
