@@ -1,6 +1,7 @@
 // The cart road in the terminal application: mivo, started as a person starts it, driven by a
 // script against the loopback service of this test: the cart tab, two lines selected, the
 // confirmation with two coins on, a delivery chosen, and the order paid for.
+#include "support/LoggedInHome.h"
 #include "support/MivoProgram.h"
 #include "support/AppHarness.h"
 
@@ -84,11 +85,7 @@ protected:
     // start after the intro pages.
     std::string runMivo(const std::string& script) {
         const auto mivoHome = home / "mivo";
-        kit::AppPaths::setHome(mivoHome);
-        kit::UserDefaults::standard().setBool("firstLaunch", true);
-        UserModel user;
-        user.openid = "oid-walk";
-        user.store();
+        support::prepareLoggedInHome(mivoHome, "oid-walk");
         FMDBsqlite::openWithCartForSQLdate();
         for (const char* goods : {"101", "102", "103"}) {
             FruitCommodityDetailModel row;

@@ -1,6 +1,7 @@
 // The owner's centre in the terminal application: mivo, started as a person starts it with a
 // stored user, driven by a script against the loopback service of this test.
 #include "centre/CentreFixture.h"
+#include "support/LoggedInHome.h"
 #include "support/MivoProgram.h"
 
 #include "account/UserModel.h"
@@ -54,11 +55,7 @@ protected:
 
     std::string runMivo(const std::string& script) {
         const auto mivoHome = home / "mivo";
-        kit::AppPaths::setHome(mivoHome);
-        kit::UserDefaults::standard().setBool("firstLaunch", true);
-        UserModel user;
-        user.openid = "oid-walk";
-        user.store();
+        support::prepareLoggedInHome(mivoHome, "oid-walk");
         const auto run = support::runMivoScript(MIVO_BINARY, mivoHome, script);
         EXPECT_EQ(run.status, 0) << run.output;
         debugLog = support::readTextFile(mivoHome / "debug.log");

@@ -1,5 +1,6 @@
 // The adoption road in the terminal application: mivo, started as a person starts it, driven by a
 // script against the loopback service of this test.
+#include "support/LoggedInHome.h"
 #include "support/MivoProgram.h"
 #include "support/AppHarness.h"
 
@@ -102,11 +103,7 @@ protected:
     // Runs mivo on a fresh home with a stored user, as a later start after the intro pages.
     std::string runMivo(const std::string& script) {
         const auto mivoHome = home / "mivo";
-        kit::AppPaths::setHome(mivoHome);
-        kit::UserDefaults::standard().setBool("firstLaunch", true);
-        UserModel user;
-        user.openid = "oid-road";
-        user.store();
+        support::prepareLoggedInHome(mivoHome, "oid-road");
         const auto run = support::runMivoScript(MIVO_BINARY, mivoHome, script);
         EXPECT_EQ(run.status, 0) << run.output;
         debugLog = support::readTextFile(mivoHome / "debug.log");

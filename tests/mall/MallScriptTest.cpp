@@ -1,6 +1,7 @@
 // The fruit mall in the terminal application: mivo, started as a person starts it, driven by a
 // script against the loopback service of this test; then started again without a network.
 #include "MallFixture.h"
+#include "support/LoggedInHome.h"
 #include "support/MivoProgram.h"
 
 #include "kit/foundation/UserDefaults.h"
@@ -51,11 +52,7 @@ protected:
     // Runs mivo on the test's home with a stored user, as a later start after the intro pages.
     std::string runMivo(const std::string& script) {
         const auto mivoHome = home / "mivo";
-        kit::AppPaths::setHome(mivoHome);
-        kit::UserDefaults::standard().setBool("firstLaunch", true);
-        UserModel user;
-        user.openid = "oid-walk";
-        user.store();
+        support::prepareLoggedInHome(mivoHome, "oid-walk");
         const auto run = support::runMivoScript(MIVO_BINARY, mivoHome, script);
         EXPECT_EQ(run.status, 0) << run.output;
         return run.output;

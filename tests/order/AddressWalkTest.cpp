@@ -2,6 +2,7 @@
 // logged-in user, driven by a script against a loopback service that keeps the addresses it is
 // sent. The list has no address yet; "新增地址", a province, a city and a district from the shipped
 // data file, "确认", and the list shows the new address.
+#include "support/LoggedInHome.h"
 #include "support/MivoProgram.h"
 #include "support/AppHarness.h"
 
@@ -67,11 +68,7 @@ protected:
 
     std::string runMivo(const std::string& script) {
         const auto mivoHome = home / "mivo";
-        kit::AppPaths::setHome(mivoHome);
-        kit::UserDefaults::standard().setBool("firstLaunch", true);
-        UserModel user;
-        user.openid = "oid-walk";
-        user.store();
+        support::prepareLoggedInHome(mivoHome, "oid-walk");
         const auto run = support::runMivoScript(MIVO_BINARY, mivoHome, script);
         EXPECT_EQ(run.status, 0) << run.output;
         debugLog = support::readTextFile(mivoHome / "debug.log");

@@ -4,6 +4,8 @@
 // the detail. (My orders is reached from the owner's centre; its road is walked in-process in
 // MyOrdersTest.)
 #include "support/AppHarness.h"
+#include "support/LoggedInHome.h"
+#include "support/MivoProgram.h"
 
 #include "account/UserModel.h"
 #include "kit/foundation/AppPaths.h"
@@ -98,24 +100,11 @@ protected:
     // Runs mivo on a fresh home with a stored user, as a later start after the intro pages.
     std::string runMivo(const std::string& script) {
         const auto mivoHome = home / "mivo";
-        kit::AppPaths::setHome(mivoHome);
-        kit::UserDefaults::standard().setBool("firstLaunch", true);
-        UserModel user;
-        user.openid = "oid-walk";
-        user.store();
-        const auto scriptFile = home / "walk.txt";
-        std::ofstream(scriptFile) << script;
-        const std::string line = std::string(MIVO_BINARY) + " --home '" + mivoHome.string() + "' --script '" +
-                                 scriptFile.string() + "' 2>&1";
-        std::string output;
-        if (FILE* pipe = popen(line.c_str(), "r")) {
-            char buffer[4096];
-            while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-            EXPECT_EQ(pclose(pipe), 0) << output;
-        }
-        std::ifstream logFile(mivoHome / "debug.log");
-        debugLog.assign(std::istreambuf_iterator<char>(logFile), {});
-        return output;
+        support::prepareLoggedInHome(mivoHome, "oid-walk");
+        const auto run = support::runMivoScript(MIVO_BINARY, mivoHome, script);
+        EXPECT_EQ(run.status, 0) << run.output;
+        debugLog = support::readTextFile(mivoHome / "debug.log");
+        return run.output;
     }
 
     std::string debugLog;

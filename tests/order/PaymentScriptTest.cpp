@@ -1,6 +1,7 @@
 // The payment page in the terminal application: mivo, started as a person starts it, takes a
 // seedling order of the tillage tab to its payment page, tries WeChat Pay (the web page polls the
 // payment state until Back), then pays with cloud fruit and lands on the plant-now page.
+#include "support/LoggedInHome.h"
 #include "support/MivoProgram.h"
 #include "support/AppHarness.h"
 
@@ -76,11 +77,7 @@ protected:
     // Runs mivo on a fresh home with a stored user, as a later start after the intro pages.
     std::string runMivo(const std::string& script) {
         const auto mivoHome = home / "mivo";
-        kit::AppPaths::setHome(mivoHome);
-        kit::UserDefaults::standard().setBool("firstLaunch", true);
-        UserModel user;
-        user.openid = "oid-road";
-        user.store();
+        support::prepareLoggedInHome(mivoHome, "oid-road");
         const auto run = support::runMivoScript(MIVO_BINARY, mivoHome, script);
         EXPECT_EQ(run.status, 0) << run.output;
         debugLog = support::readTextFile(mivoHome / "debug.log");

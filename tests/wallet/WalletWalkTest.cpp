@@ -3,6 +3,7 @@
 // 庄主府 → 提现记录), and through the built mivo program by its links (积分返现, the older
 // withdrawal page).
 #include "app/AppTest.h"
+#include "support/LoggedInHome.h"
 #include "support/MivoProgram.h"
 #include "centre/CloudFruitViewController.h"
 #include "centre/WithdrawrecordViewController.h"
@@ -101,11 +102,7 @@ protected:
     // Runs mivo with a stored user on `script`; returns what it printed.
     std::string runMivo(const std::string& script) {
         const auto mivoHome = home / "mivo";
-        kit::AppPaths::setHome(mivoHome);
-        kit::UserDefaults::standard().setBool("firstLaunch", true);
-        UserModel user;
-        user.openid = "o-links";
-        user.store();
+        support::prepareLoggedInHome(mivoHome, "o-links");
         const auto run = support::runMivoScript(MIVO_PROGRAM, mivoHome, script);
         EXPECT_EQ(run.status, 0) << run.output;
         debugLog = support::readTextFile(mivoHome / "debug.log");
