@@ -51,23 +51,7 @@ void HeaderCollectionReusableView::getUIWithImagesArray(const std::vector<std::s
 
 void TillageViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    const auto screen = kit::ui::mainScreenBounds().size;
-    kit::ui::CollectionViewFlowLayout layout;
-    layout.itemSize = {screen.width * 0.5 - 10 - 5, 250};
-    layout.sectionInset = {10, 10, 10, 10};
-    layout.minimumLineSpacing = 5;
-    layout.minimumInteritemSpacing = 5;
-    layout.headerReferenceSize = {screen.width, 300};
-    coll = std::make_shared<kit::ui::CollectionView>(Rect{0, 0, screen.width, screen.height}, layout);
-    coll->outletName = "coll";
-    coll->backgroundColor = kit::ui::Color::white();
-    coll->showsVerticalScrollIndicator = false;
-    coll->setDataSource(kit::ui::weakFrom(this));
-    coll->setDelegate(kit::ui::weakFrom(this));
-    coll->registerCell("cell", [] { return std::make_shared<ShowItemCell>(); });
-    coll->registerSupplementaryView(kit::ui::CollectionView::elementKindSectionHeader, "header",
-                                    [] { return std::make_shared<HeaderCollectionReusableView>(); });
-    view()->addSubview(coll);
+    coll = addGoodsGrid<HeaderCollectionReusableView>(*this, 300);
 
     watchNetwork();
 }
