@@ -73,7 +73,8 @@ public:
     bool handleTap() override;
 
 private:
-    bool change(Range range, const std::string& replacement);
+    // A change the delegate is asked about; `from` is the byte of the text where `range` starts.
+    bool change(Range range, std::size_t from, const std::string& replacement);
 };
 
 }  // namespace kit::ui
