@@ -148,11 +148,24 @@ std::string usageError(std::string_view name, const std::string& text) {
 
 constexpr const char* kAnswerAlert = "an alert is showing; answer it first (alert BUTTON)";
 
-constexpr const char* kHandles[] = {
+// The lines under the commands in help and in the README's list.
+constexpr const char* kNotes[] = {
     "A HANDLE is a control's outlet name (phoneLoginBtn), its visible text, or #N as the screen shows it;",
     "a control in a table row or grid item is HANDLE@S.R (section S, row R) or HANDLE@R (section 0).",
     "Write a word holding spaces in double quotes. Indexes count from 0.",
+    "A command ends once requests under way have answered and animations have ended; after nowait it",
+    "does not wait for the requests, so the next command acts while they run (wait lets them finish).",
 };
+
+constexpr std::string_view kNowait = "nowait";
+
+// The command after any leading `nowait` words.
+std::string_view withoutNowait(const Words& words, std::string_view line) {
+    const auto& tokens = words.tokens;
+    std::size_t first = 0;
+    while (first + 1 < tokens.size() && !tokens[first].quoted && tokens[first].text == kNowait) ++first;
+    return first == 0 ? line : line.substr(tokens[first].start);
+}
 
 // The alternatives of a choice argument ("on|off"), or none.
 std::vector<std::string_view> choices(std::string_view name) {
@@ -216,10 +229,15 @@ std::string readArguments(const Command& command, const Words& words, std::strin
 
 Driver::Driver(Screen::WindowSource window) : screen_(std::move(window)) {}
 
-void Driver::settle() {
+void Driver::settle(Settling how) {
     auto& loop = RunLoop::main();
     for (int round = 0; round < 100; ++round) {
-        loop.pumpUntilIdle(std::chrono::seconds(70));
+        if (how == Settling::Everything) {
+            loop.pumpUntilIdle(std::chrono::seconds(70));
+        } else {
+            loop.runPending();
+            if (how == Settling::Ready) return;
+        }
         const double left = animationTimeRemaining();
         if (left <= 0) return;
         loop.advance(left);
@@ -227,14 +245,16 @@ void Driver::settle() {
 }
 
 std::string Driver::execute(std::string_view command) {
+    settling_ = Settling::Everything;
     std::string result;
     try {
         result = run(command);
     } catch (const std::exception& e) {
         result = error(e.what());
     }
+    if (quit_) return result;  // leaving: nothing more is waited for, neither requests nor animations
     try {
-        settle();
+        settle(settling_);
     } catch (const std::exception& e) {
         result += (result.empty() ? "" : "\n") + error(e.what());
     }
@@ -280,12 +300,17 @@ const std::vector<Command>& Driver::commands() {
          [](Driver& d, const auto& a) { return d.tab(a[0]); }},
         {"alert", {{"BUTTON"}, {"TEXT", K::Rest, true}}, "answer the alert (TEXT goes into its text field)",
          [](Driver& d, const auto& a) { return d.alert(a[0], a[1]); }},
-        {"wait", {{"SECONDS", K::Number}}, "let time pass",
+        {"wait", {{"SECONDS", K::Number}}, "let time pass; then, as after every command, requests under way finish",
          [](Driver& d, const auto& a) { return d.wait(a[0]); }},
         {"open", {{"URL"}}, "open a link in the application (the payment return)",
          [](Driver& d, const auto& a) { return d.open(a[0]); }},
         {"network", {{"wifi|wwan|none"}}, "set the reachability state",
          [](Driver& d, const auto& a) { return d.network(a[0]); }},
+        {"nowait", {{"COMMAND", K::Rest}}, "run COMMAND without waiting for requests under way",
+         [](Driver& d, const auto& a) {
+             d.settling_ = Settling::NoNetwork;
+             return d.run(a[0]);
+         }},
         {"show", {}, "show the screen again", [](Driver&, const auto&) { return std::string(); }},
         {"help", {{"COMMAND", K::Word, true}}, "list the commands, or show how one is used",
          [](Driver& d, const auto& a) { return d.help(a[0]); }},
@@ -313,7 +338,7 @@ std::string Driver::helpText() {
         const std::string usage = c.usage();
         out += usage + std::string(width + 2 - usage.size(), ' ') + c.help + "\n";
     }
-    for (const char* line : kHandles) out += std::string(line) + "\n";
+    for (const char* line : kNotes) out += std::string(line) + "\n";
     out.pop_back();
     return out;
 }
@@ -322,7 +347,7 @@ std::string Driver::commandList() {
     std::string out;
     for (const auto& c : commands()) out += "- `" + c.usage() + "` — " + c.help + "\n";
     out += "\n";
-    for (const char* line : kHandles) out += std::string(line) + "\n";
+    for (const char* line : kNotes) out += std::string(line) + "\n";
     return out;
 }
 
@@ -351,6 +376,9 @@ std::string Driver::run(std::string_view line) {
 std::string Driver::echo(std::string_view line) {
     const Words words = split(line);
     const auto& tokens = words.tokens;
+    if (!words.unclosed && tokens.size() > 1 && !tokens[0].quoted && tokens[0].text == kNowait) {
+        return std::string(line.substr(0, tokens[1].start)) + echo(restOf(words, line, 1));
+    }
     if (words.unclosed || tokens.size() < 3) return std::string(line);
     const std::string& verb = tokens[0].text;
     if (verb != "type" && verb != "alert") return std::string(line);
@@ -679,7 +707,7 @@ std::string shownScreen(Driver& driver) {
 
 // Commands after which an unchanged screen says nothing: they are not meant to change it.
 bool looksOnly(std::string_view line) {
-    const Words words = split(line);
+    const Words words = split(withoutNowait(split(line), line));
     if (words.tokens.empty()) return true;
     const std::string& verb = words.tokens.front().text;
     return verb == "show" || verb == "help" || verb == "quit";

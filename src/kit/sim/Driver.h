@@ -7,7 +7,9 @@
 // A word may be written in double quotes when it holds spaces, with the escapes the screen writes
 // (\" \\ \n \t \r \xHH \uHHHH), so a text copied from the screen names the same thing. Indexes
 // count from 0. Settling: the run loop runs until idle (waiting for requests under way), then,
-// while animations are still to complete, their time is let pass.
+// while animations are still to complete, their time is let pass. A command written after
+// `nowait` settles without waiting for requests under way: their answers are run by a later
+// command (`wait` lets them all arrive), so a script can act while a request runs.
 #include "kit/sim/Screen.h"
 
 #include <functional>
@@ -19,6 +21,20 @@
 namespace kit::sim {
 
 class Driver;
+
+// How far the run loop is let run after an action.
+enum class Settling {
+    // Until idle, requests under way answered, then animations are let end (and anything that
+    // arrives meanwhile runs): a plain command.
+    Everything,
+    // What is ready (posted tasks, due timers), then animations are let end, running whatever
+    // arrives meanwhile; requests still under way are not waited for: a command after `nowait`.
+    NoNetwork,
+    // Only what is ready now: posted tasks and due timers (animation completions that are due
+    // among them); nothing is waited for. For a host whose run loop goes on running, as the web
+    // screen's does.
+    Ready,
+};
 
 // One row of the command table.
 struct Command {
@@ -57,8 +73,8 @@ public:
     std::string echo(std::string_view command);
     bool quitRequested() const { return quit_; }
     Screen& screen() { return screen_; }
-    // Runs the loop until idle and lets the pending animations finish.
-    static void settle();
+    // Lets the run loop run after an action, as far as `how` says.
+    static void settle(Settling how = Settling::Everything);
 
     // The command table, in the order help lists it.
     static const std::vector<Command>& commands();
@@ -98,6 +114,7 @@ private:
 
     Screen screen_;
     bool quit_ = false;
+    Settling settling_ = Settling::Everything;  // how the command being executed settles
 };
 
 // True when a driver's answer says the command failed.

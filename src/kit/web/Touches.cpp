@@ -113,7 +113,7 @@ std::string run(const std::function<std::string()>& step) {
         answer = std::string("error: ") + e.what();
     }
     try {
-        sim::Driver::settle();
+        sim::Driver::settle(sim::Settling::Ready);
     } catch (const std::exception& e) {
         answer += (answer.empty() ? "" : "\n") + std::string("error: ") + e.what();
     }

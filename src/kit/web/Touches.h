@@ -14,9 +14,12 @@
 //    finger (as `scroll`; dragged to the end it loads more, as `more`);
 //  - typing replaces the text of the field being edited, through its delegate (as `type`); the
 //    return key is the field's return key.
-// Each action then lets the run loop settle as the driver does (Driver::settle) and answers as the
-// driver's command would be written ("tap phoneLoginBtn", "row 2 0", "swipe left", "touch"), or a
-// text starting with "error: " when nothing could be done, or a note.
+// Each action then runs what it made ready (posted tasks, due timers: Driver::settle with
+// Settling::Ready) and returns: it waits neither for the requests it started nor for animations to
+// end. The host's run loop goes on running, so their answers and completions come later, and the
+// person may act meanwhile (go back while a page loads). It answers as the driver's command would be
+// written ("tap phoneLoginBtn", "row 2 0", "swipe left", "touch"), or a text starting with "error: "
+// when nothing could be done, or a note.
 #include "kit/sim/Screen.h"
 #include "kit/ui/Geometry.h"
 #include "kit/ui/Window.h"

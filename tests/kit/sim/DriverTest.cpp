@@ -5,9 +5,16 @@
 #include "kit/ui/AlertController.h"
 #include "kit/ui/ProgressOverlay.h"
 #include "kit/ui/RefreshControl.h"
+#include "kit/ui/Utf8.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
+#include <thread>
 
 namespace simtest {
 namespace {
@@ -146,6 +153,149 @@ TEST_F(DriverTest, WaitMovesTheManualClock) {
     EXPECT_EQ(fired, 3);
 }
 
+// A request stand-in: work under way on the run loop whose answer another thread hands over when
+// the test releases it.
+class Request {
+public:
+    explicit Request(std::function<void()> answer) {
+        kit::RunLoop::main().beginExternalWork();
+        thread_ = std::thread([this, answer = std::move(answer)] {
+            std::unique_lock lock(mutex_);
+            released_.wait(lock, [this] { return release_; });
+            kit::RunLoop::main().endExternalWork(answer);
+        });
+    }
+    ~Request() {
+        answer();
+        thread_.join();
+    }
+    void answer() {
+        std::lock_guard lock(mutex_);
+        release_ = true;
+        released_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool release_ = false;
+    std::thread thread_;
+};
+
+// A plain command returns once the requests it started have answered; after nowait it returns
+// with them under way (animations still end), the next commands act meanwhile, and wait lets the
+// answers in.
+TEST_F(DriverTest, NowaitActsWhileARequestRunsAndWaitLetsItAnswer) {
+    std::unique_ptr<Request> request;
+    std::atomic<Request*> sent{nullptr};
+    std::shared_ptr<ProgressOverlay> overlay;
+    screen->loginBtn->addTarget([&](Control&) {
+        screen->log.push_back("sent");
+        screen->loginBtn->enabled = false;
+        overlay = ProgressOverlay::show(*screen->view());
+        overlay->hide(true);  // a fade: it ends within the command's settling
+        request = std::make_unique<Request>([&] {
+            screen->log.push_back("answered");
+            screen->loginBtn->enabled = true;
+        });
+        sent = request.get();
+    });
+    EXPECT_EQ(driver.execute("nowait tap loginBtn"), "");
+    EXPECT_EQ(screen->log, (std::vector<std::string>{"login /", "sent"}));
+    EXPECT_EQ(overlay->superview(), nullptr) << "its animations have ended";
+    EXPECT_EQ(driver.execute("nowait tap loginBtn"), "error: the tap does not reach 'loginBtn': it is disabled");
+    EXPECT_EQ(driver.execute("nowait switch rememberSwitch on"), "");
+    EXPECT_EQ(kit::RunLoop::main().externalWork(), 1);
+
+    request->answer();
+    EXPECT_EQ(driver.execute("wait 0"), "");
+    EXPECT_EQ(screen->log, (std::vector<std::string>{"login /", "sent", "on", "answered"}));
+    EXPECT_EQ(kit::RunLoop::main().externalWork(), 0);
+
+    // Without nowait the tap waits for its answer, handed over from the other thread meanwhile.
+    Request* first = sent;
+    std::thread answering([&] {
+        while (sent == first) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sent.load()->answer();
+    });
+    EXPECT_EQ(driver.execute("tap loginBtn"), "");
+    answering.join();
+    EXPECT_EQ(screen->log.back(), "answered");
+
+    EXPECT_EQ(driver.execute("nowait"), "error: nowait: missing COMMAND\nusage: nowait COMMAND");
+    EXPECT_EQ(driver.execute("nowait dance"), "error: unknown command 'dance'; help lists the commands");
+    EXPECT_EQ(driver.echo("nowait type passwordTF abc"), "nowait type passwordTF •••");
+    EXPECT_EQ(driver.echo("nowait  nowait type passwordTF \"a b\""), "nowait  nowait type passwordTF •••");
+}
+
+// Asks that every change be made at the end of the text, where it counts the end itself in UTF-16
+// units; refuses "#".
+class AtTheEnd : public TextFieldDelegate {
+public:
+    bool shouldChangeCharactersInRange(TextField&, Range range, const std::string& text) override {
+        if (range.length > 0) {
+            units -= range.length;
+            return true;
+        }
+        if (range.location != units) ++misplaced;
+        if (text == "#") return false;
+        units += kit::ui::utf16Length(text);
+        return true;
+    }
+    std::size_t units = 0;
+    int misplaced = 0;
+};
+
+TEST_F(DriverTest, TypesALongTextAndTextsAHandlerRewrites) {
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::string expected;
+        bool dropX = false;  // a handler takes every "x" out of the text as it is typed
+    };
+    std::string longText, longExpected;
+    for (int i = 0; i < 20000; ++i) {
+        const char* piece = i % 4 == 0 ? "a" : i % 4 == 1 ? "梨" : i % 4 == 2 ? "\U0001F600" : "#";
+        longText += piece;
+        if (i % 4 != 3) longExpected += piece;
+    }
+    const Case cases[] = {
+        {"a long text of one, two and four bytes, some refused", longText, longExpected},
+        {"a handler shortening the text", "axx梨x\U0001F600xb", "a梨\U0001F600b", true},
+        {"a byte that is no character", "a\xff" "b", "a\uFFFD" "b"},
+    };
+    auto field = screen->passwordTF;
+    field->secureTextEntry = false;
+    for (const auto& c : cases) {
+        auto delegate = std::make_shared<AtTheEnd>();
+        delegate->units = kit::ui::utf16Length(field->text);
+        field->delegate = delegate;
+        field->removeTargets(ControlEvent::EditingChanged);
+        if (c.dropX) {
+            field->addTarget([&](Control&) {
+                if (const auto x = field->text.find('x'); x != std::string::npos) {
+                    field->text.erase(x, 1);
+                    --delegate->units;
+                }
+            }, ControlEvent::EditingChanged);
+        }
+        EXPECT_EQ(driver.execute("type passwordTF " + kit::sim::quote(c.typed)), "") << c.name;
+        EXPECT_EQ(field->text, c.expected) << c.name;
+        EXPECT_EQ(delegate->misplaced, 0) << c.name;
+    }
+}
+
+// quit ends the script at once: an animation under way is not waited for.
+TEST_F(DriverTest, QuitWaitsForNothing) {
+    auto overlay = ProgressOverlay::show(*screen->view());
+    overlay->hide(true);
+    const auto before = kit::RunLoop::main().now();
+    EXPECT_EQ(driver.execute("quit"), "");
+    EXPECT_TRUE(driver.quitRequested());
+    EXPECT_EQ(kit::RunLoop::main().now(), before);
+    EXPECT_NE(overlay->superview(), nullptr);
+}
+
 TEST_F(DriverTest, ScriptPrintsTheScreenAfterEveryStep) {
     screen->view()->subviews();  // the fixture's screen, reduced to two controls for a short output
     for (auto& v : std::vector(screen->view()->subviews())) {
@@ -196,6 +346,7 @@ TEST_F(DriverTest, EveryCommandWithTooFewOrTooManyWordsShowsItsUsage) {
         {"wait SECONDS", "wait", "SECONDS", "wait 1 s", "'s'"},
         {"open URL", "open", "URL", "open mivo://a mivo://b", "'mivo://b'"},
         {"network wifi|wwan|none", "network", "wifi|wwan|none", "network none now", "'now'"},
+        {"nowait COMMAND", "nowait", "COMMAND", nullptr, nullptr},
         {"show", nullptr, nullptr, "show all", "'all'"},
         {"help [COMMAND]", nullptr, nullptr, "help tap now", "'now'"},
         {"quit", nullptr, nullptr, "quit now", "'now'"},

@@ -196,6 +196,33 @@ TEST_F(TouchesTest, TabsBackButtonsAndFieldsAnswerClicksAsTheirCommands) {
     EXPECT_THAT(touches.type("1"), StartsWith("error: no field on the screen is being edited"));
 }
 
+// A click returns once what it made ready has run: the request it started is still under way and
+// its animation has not ended; the host's run loop runs both on later. Back works meanwhile.
+TEST_F(TouchesTest, AClickWaitsNeitherForItsRequestNorForAnimations) {
+    auto board = showBoard();
+    auto& loop = kit::RunLoop::main();
+    auto detail = std::make_shared<ViewController>();
+    detail->title = "详情";
+    board->log.clear();
+    auto button = board->button({20, 80, 100, 40}, "加载");
+    button->addTarget([&](Control&) {
+        board->navigationController()->pushViewController(detail, true);
+        loop.beginExternalWork();
+        View::animate(0.3, [] {}, [&] { board->log.push_back("faded"); });
+        loop.post([&] { board->log.push_back("ready"); });
+    });
+    EXPECT_EQ(touches.click({70, 100}), "tap 加载");
+    EXPECT_THAT(board->log, ElementsAre("加载", "ready"));
+    EXPECT_EQ(loop.externalWork(), 1);
+    EXPECT_EQ(board->navigationController()->topViewController(), detail);
+    EXPECT_EQ(touches.click({30, 42}), "back");
+    EXPECT_EQ(board->navigationController()->topViewController(), board);
+
+    loop.endExternalWork([&] { board->log.push_back("answered"); });
+    kit::sim::Driver::settle();
+    EXPECT_THAT(board->log, ElementsAre("加载", "ready", "answered", "faded"));
+}
+
 TEST_F(TouchesTest, WhileAnAlertShowsOnlyTheAlertTakesClicks) {
     auto board = showBoard();
     auto alert = AlertController::alertControllerWithTitle("提示", "确定删除?", AlertControllerStyle::Alert);

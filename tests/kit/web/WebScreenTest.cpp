@@ -168,7 +168,13 @@ TEST_F(WebScreenTest, AWaitingPageHearsOfTimersAnswersAndAlertsWithoutAskingAgai
 TEST_F(WebScreenTest, ClicksTypingAndCommandsAnswerWithTheScreenThatFollows) {
     const auto clicked = post("/click", {{"x", 70}, {"y", 220}}).json();
     EXPECT_EQ(clicked["answer"], "tap loadBtn");
-    EXPECT_THAT(texts(clicked), testing::Contains("<script>alert(1)</script>")) << "the click settles as a command does";
+    // The click does not wait for its request: the answer reaches the page as a change.
+    auto reply = clicked;
+    for (int i = 0; i < 5 && !testing::Value(texts(reply), testing::Contains("<script>alert(1)</script>")); ++i) {
+        auto again = send("GET", "/screen?since=" + std::to_string(reply["version"].get<std::uint64_t>()));
+        reply = wait(again).json();
+    }
+    EXPECT_THAT(texts(reply), testing::Contains("<script>alert(1)</script>"));
 
     const auto field = post("/click", {{"x", 100}, {"y", 275}}).json();
     EXPECT_EQ(field["answer"], "tap pwdTF");
