@@ -2,6 +2,7 @@
 
 #include "SampleState.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -338,17 +339,21 @@ Route routeOf(const Json& entry) {
 
 }  // namespace
 
-SampleService::SampleService(support::LoopbackService& http, const std::filesystem::path& folder, Say say, bool verbose)
+SampleService::SampleService(support::LoopbackService& http, const std::filesystem::path& folder, Say say, bool verbose,
+                             std::vector<SlowRoute> slow)
     : state_(std::make_shared<State>()) {
     state_->load(folder);
     state_->say = std::move(say);
     state_->verbose = verbose;
+    state_->slow = std::move(slow);
     state_->base = http.baseAddress();
     http.keepRequests(false);
 
     // Every answer leaves with its templates filled, and is said when asked to be.
     const auto send = [state = state_](const RecordedRequest& request, Json body) {
         Answer answer{.body = expandTemplates(body, state->base, std::time(nullptr)).dump()};
+        for (const SlowRoute& slow : state->slow)
+            if (support::routeMatches(slow.route, request)) answer.stall = std::max(answer.stall, slow.after);
         if (state->verbose && state->say) state->say(describe(request) + " -> " + std::to_string(answer.status));
         return answer;
     };

@@ -14,11 +14,13 @@
 //   sample::SampleService service(http, kit::AppPaths::resources() / "sample", say);
 #include "support/LoopbackService.h"
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace sample {
 
@@ -30,6 +32,13 @@ struct SampleAccount {
     std::string smsCode;   // the code every text message "sends"
 };
 
+// The answers of one route held back a while: a slow service, to try what a screen does while it
+// waits (its state changes at once; only the answer waits).
+struct SlowRoute {
+    support::Route route;  // as the service matches routes ("-": the key is absent)
+    std::chrono::milliseconds after{0};
+};
+
 class SampleService {
 public:
     // A line for the service's output; called on the server's threads, one call at a time.
@@ -37,8 +46,10 @@ public:
 
     // Reads the sample answers in `folder` and answers on `http` from now on. Throws
     // std::runtime_error naming the file when a sample file is missing or is not the JSON it should
-    // be. With `verbose`, every request is said with the status it was answered with.
-    SampleService(support::LoopbackService& http, const std::filesystem::path& folder, Say say, bool verbose = false);
+    // be. With `verbose`, every request is said with the status it was answered with. The routes in
+    // `slow` are answered after their time.
+    SampleService(support::LoopbackService& http, const std::filesystem::path& folder, Say say, bool verbose = false,
+                  std::vector<SlowRoute> slow = {});
     ~SampleService();
     SampleService(const SampleService&) = delete;
     SampleService& operator=(const SampleService&) = delete;

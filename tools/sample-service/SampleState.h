@@ -63,6 +63,7 @@ struct SampleService::State {
     std::mutex mutex;
     Say say;
     bool verbose = false;
+    std::vector<SlowRoute> slow;  // read only after construction
     std::string base;  // the loopback service's address
     std::size_t unanswered = 0;
 

@@ -6,6 +6,8 @@
 
 #include "kit/foundation/AppPaths.h"
 
+#include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -14,22 +16,52 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <sys/prctl.h>
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: mivo-sample-service [--port N] [--answers DIR] [--verbose]\n"
+    "usage: mivo-sample-service [--port N] [--answers DIR] [--verbose] [--slow ROUTE:SECONDS]...\n"
     "  --port N       the loopback port to answer on (default: a free port the system chooses)\n"
     "  --answers DIR  the sample answers (default: the resources/sample folder of the application)\n"
-    "  --verbose      say every request and the status it was answered with\n";
+    "  --verbose      say every request and the status it was answered with\n"
+    "  --slow ROUTE:SECONDS\n"
+    "                 hold back the answers of ROUTE that long, ROUTE being route keys joined by commas\n"
+    "                 (p=app_pay,op=complete; do, p, op, method, path; a key given as - must be absent)\n";
 
 struct Options {
     int port = 0;
     std::filesystem::path answers = kit::AppPaths::resources() / "sample";
     bool verbose = false;
+    std::vector<sample::SlowRoute> slow;
 };
+
+// "p=app_pay,op=complete:2.5", or nullopt.
+std::optional<sample::SlowRoute> slowRoute(const std::string& text) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return std::nullopt;
+    char* end = nullptr;
+    const std::string time = text.substr(colon + 1);
+    const double seconds = std::strtod(time.c_str(), &end);
+    if (time.empty() || *end != '\0' || !(seconds >= 0 && seconds <= 3600)) return std::nullopt;
+    sample::SlowRoute slow{.route = {}, .after = std::chrono::milliseconds(std::lround(seconds * 1000))};
+    std::string_view keys = std::string_view(text).substr(0, colon);
+    while (!keys.empty()) {
+        const auto comma = keys.find(',');
+        const std::string_view pair = keys.substr(0, comma);
+        keys = comma == std::string_view::npos ? std::string_view() : keys.substr(comma + 1);
+        const auto equals = pair.find('=');
+        if (equals == std::string_view::npos || equals == 0 || equals + 1 == pair.size()) return std::nullopt;
+        const std::string_view key = pair.substr(0, equals);
+        std::string* member = key == "do" ? &slow.route.do_ : key == "p" ? &slow.route.p : key == "op" ? &slow.route.op
+                            : key == "method" ? &slow.route.method : key == "path" ? &slow.route.path : nullptr;
+        if (!member) return std::nullopt;
+        *member = pair.substr(equals + 1);
+    }
+    return slow;
+}
 
 std::optional<Options> parseOptions(int argc, char** argv) {
     Options options;
@@ -37,6 +69,13 @@ std::optional<Options> parseOptions(int argc, char** argv) {
         const std::string_view arg = argv[i];
         if (arg == "--verbose") {
             options.verbose = true;
+        } else if (arg == "--slow" && i + 1 < argc) {
+            const auto slow = slowRoute(argv[++i]);
+            if (!slow) {
+                std::cerr << "--slow takes route keys and seconds, as p=app_pay,op=complete:2.5\n" << kUsage;
+                return std::nullopt;
+            }
+            options.slow.push_back(*slow);
         } else if ((arg == "--port" || arg == "--answers") && i + 1 < argc) {
             const std::string value = argv[++i];
             if (arg == "--answers") {
@@ -51,8 +90,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             }
             options.port = static_cast<int>(port);
         } else {
-            std::cerr << (arg == "--port" || arg == "--answers" ? "missing value after " : "unknown option ") << arg
-                      << "\n" << kUsage;
+            const bool valued = arg == "--port" || arg == "--answers" || arg == "--slow";
+            std::cerr << (valued ? "missing value after " : "unknown option ") << arg << "\n" << kUsage;
             return std::nullopt;
         }
     }
@@ -89,7 +128,7 @@ int main(int argc, char** argv) {
     };
     try {
         support::LoopbackService http(options->port);
-        sample::SampleService service(http, options->answers, say, options->verbose);
+        sample::SampleService service(http, options->answers, say, options->verbose, options->slow);
         const sample::SampleAccount account = service.account();
         say("mivo-sample-service: answering on " + http.baseAddress());
         say("sample account: phone " + account.mobile + " or farm-owner number " + account.number + ", password " +
