@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Json.h"
 #include "kit/foundation/KeyedArchive.h"
+#include "kit/foundation/Log.h"
 
 #include <variant>
 
@@ -142,4 +143,18 @@ void UserModel::remove() {
 std::string UserModel::storedOpenid() {
     const auto model = read();
     return model ? model->openid : std::string();
+}
+
+std::function<void(const nlohmann::json&)> UserModel::answerFor(std::string openid,
+                                                             std::function<void(const nlohmann::json&)> taken,
+                                                             std::function<void()> dropped) {
+    return [openid = std::move(openid), taken = std::move(taken),
+            dropped = std::move(dropped)](const nlohmann::json& answer) {
+        if (!openid.empty() && storedOpenid() == openid) {
+            if (taken) taken(answer);
+            return;
+        }
+        kit::log("答复已丢弃：发出请求的用户已不是登录的用户");
+        if (dropped) dropped();
+    };
 }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -76,4 +77,13 @@ public:
     static void remove();
     // The stored record's openid; empty when no record is stored or it does not decode.
     static std::string storedOpenid();
+
+    // The answer handler of a request sent for the user `openid`: `taken` runs only while that user
+    // is still the stored one; an answer that arrives after a logout, or after another user logged
+    // in, is dropped and `dropped` (when given) runs instead, to end what waited for it. Every
+    // answer that writes a copy of a user's data goes through it, so a late answer never writes
+    // one user's data where the next one will see it.
+    static std::function<void(const nlohmann::json&)> answerFor(std::string openid,
+                                                                std::function<void(const nlohmann::json&)> taken,
+                                                                std::function<void()> dropped = {});
 };

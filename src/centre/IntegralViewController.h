@@ -3,7 +3,8 @@
 // number (11 characters, else "手机号不能少于11位"), an amount and the password, sent as typed.
 // Any status but 0 is the service's success ("提现成功，请稍后到账户上查询", then back); 0 shows
 // the service's message with "确定" and "取消". The confirm button is off while its request runs.
-// No screen opens it; the link mivo://points does, with the stored user's openid.
+// No screen opens it; the link mivo://points does, with the stored user's openid. Both answers go
+// to the debug log without their secret members (the client's answer line).
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TextField.h"

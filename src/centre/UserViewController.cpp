@@ -109,27 +109,26 @@ void UserViewController::getUserDate() {
     }
     hud = kit::ui::ProgressOverlay::show(*view(), "Loading...");
     const auto weak = kit::ui::weakFrom(this);
-    NetworkTool::getUserInfoOpenid(
-        openid,
-        [weak](const kit::Json& answer) {
-            auto self = weak.lock();
-            if (!self) return;
-            const kit::Json& result = kit::member(answer, "result");
-            if (result.is_object() && kit::member(result, "member").is_object()) {
-                self->infoModel = UserInfoModel::fromCentre(result);
-                replaceCopy(self->infoModel);
-                self->userHead()->setUsermodel(self->infoModel);
-                self->myTV->reloadSections({kInviterSection});
-            }
-            if (self->hud) self->hud->hide(true);
-            self->endRefreshing();
-        },
-        [weak] {
-            auto self = weak.lock();
-            if (!self) return;
-            if (self->hud) self->hud->hide(true);
-            self->endRefreshing();
-        });
+    const auto ended = [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (self->hud) self->hud->hide(true);
+        self->endRefreshing();
+    };
+    const auto taken = [weak, ended](const kit::Json& answer) {
+        auto self = weak.lock();
+        if (!self) return;
+        const kit::Json& result = kit::member(answer, "result");
+        if (result.is_object() && kit::member(result, "member").is_object()) {
+            self->infoModel = UserInfoModel::fromCentre(result);
+            replaceCopy(self->infoModel);
+            self->userHead()->setUsermodel(self->infoModel);
+            self->myTV->reloadSections({kInviterSection});
+        }
+        ended();
+    };
+    // Taken only while the owner who asked is still logged in: after a logout the copy stays empty.
+    NetworkTool::getUserInfoOpenid(openid, UserModel::answerFor(openid, taken, ended), ended);
     hud->hide(true);  // at once: the pull-down header shows the load
 }
 

@@ -8,7 +8,8 @@
 // view loads the screen becomes the network monitor's one handler, so the current network state
 // chooses the pull-down header's load: the copy without a network, the service otherwise (and each
 // later pull repeats the load chosen last). A service answer replaces the header and the copy, the
-// copy in one transaction (FMDBsqlite::replaceTables); a failed or unusable answer keeps both.
+// copy in one transaction (FMDBsqlite::replaceTables); a failed or unusable answer keeps both, and
+// so does an answer that arrives once the owner who asked is no longer the stored user.
 // Without a stored user nothing is sent: the copy is shown.
 //
 // A tap on the avatar opens the photo picker; the picked picture is decoded and encoded again

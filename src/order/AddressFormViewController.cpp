@@ -136,7 +136,7 @@ void AddressFormViewController::savingEnded() {
 void AddressFormViewController::saved(const kit::Json& answer) {
     savingEnded();
     if (!navigationController()) return;  // the form was left meanwhile
-    if (auto reason = addressRefusal(answer)) {
+    if (auto reason = addressRefusal(answer, kNotSaved)) {
         presentTipAlert(*this, *reason);
         return;
     }

@@ -11,8 +11,8 @@
 //
 // "确认" checks the form (the subclass's rule; then an area must be chosen: "请选择收货地址"),
 // switches itself off and sends the save. An answer: "地址保存成功", whose "确定" pops the form; a
-// refusal (`status` 0 with a text) shows that text; a failure "网络异常". After either, "确认" is on
-// again and the form keeps its contents. The cover leaves the key window when the form leaves its
+// refusal (any `status` 0) shows the service's text, else "地址保存失败"; a failure "网络异常".
+// After either, "确认" is on again and the form keeps its contents. The cover leaves the key window when the form leaves its
 // navigation stack.
 #include "order/ChooseLocationCover.h"
 #include "order/ChooseLocationView.h"
@@ -33,6 +33,7 @@
 class AddressFormViewController : public kit::ui::ViewController {
 public:
     static constexpr const char* kSaved = "地址保存成功";
+    static constexpr const char* kNotSaved = "地址保存失败";  // a refusal without the service's reason
     static constexpr const char* kNoArea = "请选择收货地址";
 
     std::shared_ptr<kit::ui::TextField> nameTF;

@@ -152,7 +152,7 @@ void UserAddressListViewController::defaultSet(const std::shared_ptr<AddressMode
     settingDefault_ = false;
     setMarksEnabled(true);
     if (!onStack()) return;
-    if (auto reason = addressRefusal(answer)) {
+    if (auto reason = addressRefusal(answer, kDefaultNotSet)) {
         tell(*reason);
         return;
     }
@@ -205,7 +205,7 @@ void UserAddressListViewController::commitEditingStyle(TableView&, TableViewCell
 void UserAddressListViewController::deleted(const std::shared_ptr<AddressModel>& gone, const kit::Json& answer) {
     deleting_.erase(gone);
     if (!onStack()) return;
-    if (auto reason = addressRefusal(answer)) {
+    if (auto reason = addressRefusal(answer, kNotDeleted)) {
         tell(*reason);
         return;
     }

@@ -12,8 +12,8 @@
 // address, shows none; any other status keeps them). Setting the default and deleting ask the
 // service first: on its answer the marks move to the chosen address (or the screen returns to the
 // confirmation) with "设置默认地址成功", or the row goes (found by its record, else its `aid`) with
-// "删除成功". A refusal (`status` 0 with a text) shows that text and changes nothing; a failure
-// "网络异常". While a default is being set, the marks are off; a row whose deletion is under way
+// "删除成功". A refusal (any `status` 0) changes nothing and shows the service's text, else
+// "设置默认地址失败" or "删除失败"; a failure "网络异常". While a default is being set, the marks are off; a row whose deletion is under way
 // is not sent again.
 #include "common/AddressModel.h"
 
@@ -33,6 +33,9 @@ class UserAddressListViewController : public kit::ui::ViewController,
 public:
     static constexpr const char* kDefaultSet = "设置默认地址成功";
     static constexpr const char* kDeleted = "删除成功";
+    // A refusal without the service's reason.
+    static constexpr const char* kDefaultNotSet = "设置默认地址失败";
+    static constexpr const char* kNotDeleted = "删除失败";
 
     std::string comefor;  // "order" from the fruit order confirmation; set before the push
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -146,6 +147,35 @@ TEST_F(UserModelStoreTest, RemoveLogsOutAcrossARestart) {
     kit::UserDefaults::standard().reload();
     EXPECT_FALSE(UserModel::isStored());
     EXPECT_EQ(UserModel::storedOpenid(), "");
+}
+
+// An answer for a user is taken only while that user is still the stored one.
+TEST_F(UserModelStoreTest, AnAnswerForAUserIsTakenOnlyWhileThatUserIsStored) {
+    struct Case {
+        const char* name;
+        const char* asker;                  // the user the request was sent for
+        std::optional<const char*> stored;  // the stored user when the answer arrives
+        bool taken;
+    };
+    const Case cases[] = {
+        {"still logged in", "o1", "o1", true},
+        {"logged out", "o1", std::nullopt, false},
+        {"another user logged in", "o1", "o2", false},
+        {"asked without a user", "", std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int taken = 0;
+        int dropped = 0;
+        const auto answer = UserModel::answerFor(
+            c.asker, [&](const nlohmann::json& value) { taken += value == nlohmann::json{{"status", 1}}; },
+            [&] { ++dropped; });
+        if (c.stored) UserModel::fromJson({{"openid", *c.stored}})->store();
+        else UserModel::remove();
+        answer({{"status", 1}});
+        EXPECT_EQ(taken, c.taken ? 1 : 0);
+        EXPECT_EQ(dropped, c.taken ? 0 : 1);
+    }
 }
 
 }  // namespace

@@ -188,5 +188,23 @@ TEST_F(UserHeaderTest, AfterALogoutAnotherOwnerOfflineSeesAnEmptyHeader) {
     EXPECT_TRUE(service.requestsTo(kCentre).size() == 1u);  // only the first owner's load
 }
 
+// A load still under way when the logout is confirmed: its answer comes after the logout and is
+// dropped, so the copy stays empty for the next owner.
+TEST_F(UserHeaderTest, AnAnswerArrivingAfterTheLogoutWritesNothing) {
+    start();
+    service.on(kCentre).reply(centreAnswer({{"nickname", "晚到的老王"}}));
+    centre()->getUserDate();  // sent; its answer waits for the run loop
+    centre()->backBtn();
+    answerAlert("确定");
+    EXPECT_EQ(service.requestsTo(kCentre).size(), 2u) << "the late load was answered";
+    EXPECT_TRUE(log.contains("答复已丢弃")) << log.text();
+    EXPECT_TRUE(copyRows().empty());
+
+    Reachability::shared().setStatus(ReachabilityStatus::NotReachable);
+    start("oid-2");
+    EXPECT_EQ(head()->userNameLabel->text, "");
+    EXPECT_EQ(head()->credit2->currentTitle(), "云果:");
+}
+
 }  // namespace
 }  // namespace centre_test

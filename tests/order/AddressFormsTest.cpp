@@ -210,7 +210,9 @@ TEST_F(AddressForms, EachAnswerHasItsAlertAndARefusalOrFailureKeepsTheForm) {
     const Case cases[] = {
         {"done", [](auto& s) { s.on(kSaveRoute).reply({{"status", 1}, {"result", "ok"}}); }, "地址保存成功", true},
         {"any answer", [](auto& s) { s.on(kSaveRoute).reply(Json::object()); }, "地址保存成功", true},
-        {"number status 0 without a text", [](auto& s) { s.on(kSaveRoute).reply({{"status", 0}}); }, "地址保存成功", true},
+        {"refused without a text", [](auto& s) { s.on(kSaveRoute).reply({{"status", 0}}); }, "地址保存失败", false},
+        {"refused, status as text, an empty text",
+         [](auto& s) { s.on(kSaveRoute).reply({{"status", "0"}, {"result", ""}}); }, "地址保存失败", false},
         {"refused", [](auto& s) { s.on(kSaveRoute).reply({{"status", 0}, {"result", "地址数量已达上限"}}); },
          "地址数量已达上限", false},
         {"refused, status as text", [](auto& s) { s.on(kSaveRoute).reply({{"status", "0"}, {"result", "请填写完整"}}); },

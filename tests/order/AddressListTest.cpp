@@ -164,10 +164,15 @@ TEST_F(AddressList, ARefusalOrFailureChangesNothing) {
     struct Case {
         const char* name;
         std::function<void(support::LoopbackService&, const support::Route&)> answer;
-        const char* alert;
+        const char* alert;  // none: the action's own text of a refusal
     };
     const Case cases[] = {
         {"refused", [](auto& s, const auto& r) { s.on(r).reply({{"status", 0}, {"result", "操作失败"}}); }, "操作失败"},
+        {"refused without a text", [](auto& s, const auto& r) { s.on(r).reply({{"status", 0}}); }, nullptr},
+        {"refused, an empty text", [](auto& s, const auto& r) { s.on(r).reply({{"status", "0"}, {"result", ""}}); },
+         nullptr},
+        {"refused, an object", [](auto& s, const auto& r) { s.on(r).reply({{"status", 0}, {"result", {{"a", 1}}}}); },
+         nullptr},
         {"failed", [](auto& s, const auto& r) { s.on(r).replyStatus(500); }, "网络异常"},
         {"dropped", [](auto& s, const auto& r) { s.on(r).reply({}, 404); }, "网络异常"},
     };
@@ -176,10 +181,11 @@ TEST_F(AddressList, ARefusalOrFailureChangesNothing) {
         support::Route route;
         const char* command;
         const char* done;
+        const char* refused;
     };
     const Act acts[] = {
-        {"default", kDefaultRoute, "tap defaultaddressBtn@2", "设置默认地址成功"},
-        {"delete", kRemoveRoute, "swipe-delete 1", "删除成功"},
+        {"default", kDefaultRoute, "tap defaultaddressBtn@2", "设置默认地址成功", "设置默认地址失败"},
+        {"delete", kRemoveRoute, "swipe-delete 1", "删除成功", "删除失败"},
     };
     for (const auto& act : acts) {
         for (const auto& c : cases) {
@@ -187,7 +193,7 @@ TEST_F(AddressList, ARefusalOrFailureChangesNothing) {
             show();
             c.answer(service, act.route);
             command(act.command);
-            EXPECT_EQ(alertMessage(), c.alert);
+            EXPECT_EQ(alertMessage(), c.alert ? c.alert : act.refused);
             answerAlert("确定");
             EXPECT_FALSE(alert());
             EXPECT_EQ(shown().size(), 3u);

@@ -193,7 +193,9 @@ TEST_F(NetworkToolTest, NoCallbackAndNoFailureHandlerAreAllowed) {
     EXPECT_TRUE(pumpUntilIdle());
 }
 
-TEST_F(NetworkToolTest, AnswerLineOfTheSignInOperationsLeavesOutSecrets) {
+// The operations that write their answer line: the sign-ins, the points load and cash-back, the
+// withdrawal records and the commission list; others write none.
+TEST_F(NetworkToolTest, AnswerLineOfTheLoggedOperationsLeavesOutSecrets) {
     struct Case {
         const char* label;
         Send send;
@@ -204,7 +206,16 @@ TEST_F(NetworkToolTest, AnswerLineOfTheSignInOperationsLeavesOutSecrets) {
         {"loginOldUserWithUid", [](Outcome& o) { NetworkTool::loginOldUserWithUid("1", "p", o.callback()); }, true},
         {"loginOldUserWithPhone", [](Outcome& o) { NetworkTool::loginOldUserWithPhone("1", "p", o.callback()); }, true},
         {"payWeChatWithTo", [](Outcome& o) { NetworkTool::payWeChatWithTo("t", o.callback()); }, true},
+        {"getIntergralWithOpenid", [](Outcome& o) { NetworkTool::getIntergralWithOpenid("o", o.callback()); }, true},
+        {"confirmintergralWithOpenid",
+         [](Outcome& o) { NetworkTool::confirmintergralWithOpenid("o", "p", "1", "a", "n", "13800000000", o.callback()); },
+         true},
+        {"getWithdrawrecordWithOpenid",
+         [](Outcome& o) { NetworkTool::getWithdrawrecordWithOpenid("o", "1", 1, o.callback()); }, true},
+        {"getcommissionWithOpenid", [](Outcome& o) { NetworkTool::getcommissionWithOpenid("o", 2, "", o.callback()); },
+         true},
         {"getUserInfoOpenid", [](Outcome& o) { NetworkTool::getUserInfoOpenid("o", o.callback()); }, false},
+        {"getgqfhlogWithOpenid", [](Outcome& o) { NetworkTool::getgqfhlogWithOpenid("o", 1, o.callback()); }, false},
     };
     const nlohmann::json answer = {
         {"status", 200},

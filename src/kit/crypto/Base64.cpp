@@ -87,9 +87,9 @@ Bytes Base64::decodeString(std::string_view text) {
     auto skipped = [&](std::size_t i) {
         return text[i] == '\n' || (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n');
     };
-    // First pass: check the text and count its characters.
+    // First pass: check the text and count its data characters and its "=".
     std::size_t characters = 0;
-    int equals = 0;
+    std::size_t equals = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (skipped(i)) continue;
         const auto value = kDecode[static_cast<unsigned char>(text[i])];
@@ -98,28 +98,34 @@ Bytes Base64::decodeString(std::string_view text) {
             if (++equals > 2) return {};
         } else if (equals != 0) {
             return {};
+        } else {
+            ++characters;
         }
-        ++characters;
     }
-    if (characters == 0) return {};
+    // The last group: four characters, or two or three of data (with or without the "=" that
+    // would fill it up) giving one or two bytes. A single character carries no whole byte, and
+    // more "=" than the group lacks are not Base64: either refuses the text.
+    const std::size_t last = characters % 4;
+    const bool whole = last == 0 ? equals == 0 : last != 1 && equals <= 4 - last;
+    if (characters == 0 || !whole) return {};
 
-    // Second pass: the bytes of each complete group of four.
+    // Second pass: the bytes of each group, the last one included.
     Bytes out;
-    out.reserve(characters / 4 * 3);
+    out.reserve(characters / 4 * 3 + 2);
     std::uint32_t group = 0;
     int pending = 0;
-    int wanted = 3;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (skipped(i)) continue;
         const auto value = kDecode[static_cast<unsigned char>(text[i])];
-        if (value == kPad) --wanted;
-        group = (group << 6) | (value & 0x3F);
+        if (value == kPad) break;
+        group = (group << 6) | value;
         if (++pending == 4) {
-            appendGroup(out, group, wanted);
+            appendGroup(out, group, 3);
             pending = 0;
             group = 0;
         }
     }
+    if (pending > 0) appendGroup(out, group << (6 * (4 - pending)), pending - 1);
     return out;
 }
 

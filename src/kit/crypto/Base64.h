@@ -27,8 +27,9 @@ public:
     // Decodes the bytes of `text` in two passes (first the size, then the bytes). Every LF and a CR
     // directly before an LF are skipped; at most two "=" may stand, and only after all data
     // characters. Any other character outside the alphabet (a blank, a lone CR, a byte of 128 or
-    // more) gives empty bytes, and so does an empty text. Characters after the last complete group
-    // of four are dropped.
+    // more) gives empty bytes, and so does an empty text. A short last group of two or three data
+    // characters, with or without its "=", gives its one or two bytes; a last group of one data
+    // character, or more "=" than the last group lacks, gives empty bytes (never fewer bytes).
     static Bytes decodeString(std::string_view text);
 };
 

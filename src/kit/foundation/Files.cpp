@@ -1,5 +1,7 @@
 #include "kit/foundation/Files.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -12,6 +14,17 @@ namespace kit {
 namespace {
 
 std::string describe(const std::string& what, int err) { return what + ": " + std::strerror(err); }
+
+// The temporary files of `file`: ".<name>." followed by the six characters mkostemp fills in.
+constexpr std::string_view kTemporaryMark = "XXXXXX";
+
+std::string temporaryPrefix(const fs::path& file) { return "." + file.filename().string() + "."; }
+
+bool isTemporaryName(const std::string& name, const std::string& prefix) {
+    if (name.size() != prefix.size() + kTemporaryMark.size() || !name.starts_with(prefix)) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
 
 }  // namespace
 
@@ -52,10 +65,7 @@ bool writeFileAtomically(const fs::path& file, const Bytes& content, mode_t mode
 
     // mkostemp creates the file with mode 0600 (and O_EXCL), so it is never readable by others,
     // even before the fchmod below sets the mode asked for.
-    std::string name = file.filename().string();
-    name.insert(0, 1, '.');
-    name += ".XXXXXX";
-    std::string temp = (dir / name).string();
+    std::string temp = (dir / (temporaryPrefix(file) + std::string(kTemporaryMark))).string();
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return fail(describe("cannot create a temporary file in " + dir.string(), errno));
     auto abandon = [&](const std::string& what) {
@@ -94,6 +104,20 @@ bool writeFileAtomically(const fs::path& file, const Bytes& content, mode_t mode
         ::close(dfd);
     }
     return true;
+}
+
+std::size_t removeLeftoverTemporaryFiles(const fs::path& file) {
+    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const std::string prefix = temporaryPrefix(file);
+    std::size_t removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!isTemporaryName(it->path().filename().string(), prefix)) continue;
+        std::error_code kind;
+        if (it->symlink_status(kind).type() != fs::file_type::regular) continue;  // a link or a folder stays
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace kit

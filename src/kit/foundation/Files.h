@@ -3,6 +3,7 @@
 // defaults, keychain).
 #include "kit/foundation/Bytes.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,5 +21,12 @@ std::optional<Bytes> readFile(const std::filesystem::path& file);
 // is removed and `error` (when given) says why.
 bool writeFileAtomically(const std::filesystem::path& file, const Bytes& content, mode_t mode = 0600,
                          std::string* error = nullptr);
+
+// Removes what writes of `file` cut short by a kill left behind: the temporary files that
+// writeFileAtomically makes beside it (".<file name>.XXXXXX", six letters or digits), and only
+// those: regular files of that name in the file's folder. Nothing else in the folder or elsewhere
+// is touched. Call it when the store kept in `file` is opened, before any write of it. Returns how
+// many were removed.
+std::size_t removeLeftoverTemporaryFiles(const std::filesystem::path& file);
 
 }  // namespace kit

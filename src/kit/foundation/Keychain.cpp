@@ -32,13 +32,25 @@ bool writeStore(const std::filesystem::path& file, plist_t dict) {
     return false;
 }
 
+// The keychain file, its folder first rid of the temporary files of writes that a kill cut short
+// (once per file, the first time it is used). Call with the lock held.
+std::filesystem::path openedFile() {
+    static std::filesystem::path cleaned;
+    auto path = Keychain::file();
+    if (path != cleaned) {
+        removeLeftoverTemporaryFiles(path);
+        cleaned = path;
+    }
+    return path;
+}
+
 }  // namespace
 
 std::filesystem::path Keychain::file() { return AppPaths::keychain() / "keychain.plist"; }
 
 bool Keychain::set(const std::string& service, const std::string& value) {
     std::lock_guard lock(keychainMutex());
-    const auto path = file();
+    const auto path = openedFile();
     detail::PlistPtr store = readStore(path);
     plist_dict_set_item(store.get(), service.c_str(), detail::newNode(Bytes(value.begin(), value.end())));
     return writeStore(path, store.get());
@@ -46,7 +58,7 @@ bool Keychain::set(const std::string& service, const std::string& value) {
 
 std::optional<std::string> Keychain::get(const std::string& service) {
     std::lock_guard lock(keychainMutex());
-    auto bytes = readFile(file());
+    auto bytes = readFile(openedFile());
     if (!bytes) return std::nullopt;
     detail::PlistPtr store = detail::parseBinaryPlist(*bytes);
     auto v = detail::scalarOf(detail::dictionaryItem(store.get(), service));
@@ -57,7 +69,7 @@ std::optional<std::string> Keychain::get(const std::string& service) {
 
 bool Keychain::remove(const std::string& service) {
     std::lock_guard lock(keychainMutex());
-    const auto path = file();
+    const auto path = openedFile();
     auto bytes = readFile(path);
     if (!bytes) return false;
     detail::PlistPtr store = detail::parseBinaryPlist(*bytes);

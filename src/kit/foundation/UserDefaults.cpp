@@ -23,10 +23,12 @@ struct UserDefaults::Impl {
 
     static fs::path currentFile() { return AppPaths::preferences() / "mivo.plist"; }
 
-    // Reads `file` into the store (an empty store when it is missing or unreadable).
+    // Reads `file` into the store (an empty store when it is missing or unreadable), after
+    // removing the temporary files of writes that a kill cut short.
     void load(const fs::path& file) {
         loadedFrom = file;
         dict.reset();
+        removeLeftoverTemporaryFiles(file);
         if (auto bytes = readFile(file)) {
             PlistPtr root = detail::parsePlist(*bytes);
             if (detail::isDictionary(root.get())) {

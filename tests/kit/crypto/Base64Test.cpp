@@ -144,7 +144,12 @@ TEST_P(StrictDecodeTest, SkipsLineBreaksOnlyAndRefusesAnythingElse) {
 INSTANTIATE_TEST_SUITE_P(Texts, StrictDecodeTest, ::testing::Values(
     DecodeCase{"QUJD\r\nRA==", "ABCD"}, DecodeCase{"QUJD\nRA==\n", "ABCD"},
     DecodeCase{"\nQU\nJD\n\n", "ABC"}, DecodeCase{"QQ=\n=", "A"},
-    DecodeCase{"QUJDRA", "ABC"},                                   // a short last group is dropped
+    // A short last group gives its bytes whole, with or without its "="; one that holds no whole
+    // byte, or too many "=", refuses the text.
+    DecodeCase{"aGk=", "hi"}, DecodeCase{"aGkhKg", "hi!*"}, DecodeCase{"aGkhKg=", "hi!*"},
+    DecodeCase{"aGkhKg==", "hi!*"}, DecodeCase{"QUJDQUI", "ABCAB"}, DecodeCase{"aGkh\nKg\r\n", "hi!*"},
+    DecodeCase{"QUJDR", std::nullopt}, DecodeCase{"QUJDR==", std::nullopt},
+    DecodeCase{"QUJD=", std::nullopt}, DecodeCase{"QUI==", std::nullopt},
     DecodeCase{"", std::nullopt}, DecodeCase{"\r\n\n", std::nullopt},
     DecodeCase{" ", std::nullopt}, DecodeCase{"QUJD RA==", std::nullopt},   // a blank
     DecodeCase{"\r", std::nullopt}, DecodeCase{"QUJD\rRA==", std::nullopt},  // a lone CR

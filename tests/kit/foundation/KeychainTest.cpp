@@ -107,5 +107,18 @@ TEST_F(KeychainTest, ValuesNeverReachTheLog) {
     EXPECT_FALSE(log.contains("TOPSECRET"));
 }
 
+// A write cut short by a kill leaves its temporary file beside the keychain: the first use of the
+// keychain removes it, and only it.
+TEST_F(KeychainTest, ItsFirstUseRemovesTheLeftoversOfAnInterruptedWrite) {
+    const fs::path leftover = Keychain::file().parent_path() / ".keychain.plist.Qw12Er";
+    const fs::path elsewhere = home_ / ".keychain.plist.Qw12Er";
+    ASSERT_TRUE(writeFileAtomically(leftover, Bytes{'t', 'o', 'k'}));
+    ASSERT_TRUE(writeFileAtomically(elsewhere, Bytes{'m', 'i', 'n', 'e'}));
+
+    EXPECT_EQ(Keychain::get("WXSaveToken"), std::nullopt);
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_EQ(readFile(elsewhere), (Bytes{'m', 'i', 'n', 'e'}));
+}
+
 }  // namespace
 }  // namespace kit::test

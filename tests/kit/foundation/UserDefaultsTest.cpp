@@ -235,5 +235,21 @@ TEST_F(UserDefaultsTest, SynchronizeReportsAFailedWrite) {
     EXPECT_TRUE(log.contains("could not write"));
 }
 
+// A save cut short by a kill leaves its temporary file beside the preferences: the next start
+// removes it, and only it.
+TEST_F(UserDefaultsTest, TheNextStartRemovesTheLeftoversOfAnInterruptedSave) {
+    defaults().setString("usermodel", "someone");
+    ASSERT_TRUE(defaults().synchronize());
+    const fs::path leftover = defaults().file().parent_path() / ".mivo.plist.Ab12Cd";
+    const fs::path elsewhere = home_ / ".mivo.plist.Ab12Cd";
+    ASSERT_TRUE(writeFileAtomically(leftover, Bytes{'o', 'l', 'd'}));
+    ASSERT_TRUE(writeFileAtomically(elsewhere, Bytes{'m', 'i', 'n', 'e'}));
+
+    defaults().reload();
+    EXPECT_EQ(defaults().stringForKey("usermodel"), "someone");
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_EQ(readFile(elsewhere), (Bytes{'m', 'i', 'n', 'e'}));
+}
+
 }  // namespace
 }  // namespace kit::test
