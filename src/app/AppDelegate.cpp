@@ -10,6 +10,8 @@
 #include "app/PZVersionFeaturesViewController.h"
 #include "common/RequestFailure.h"
 #include "common/Screens.h"
+#include "kit/foundation/Files.h"
+#include "kit/foundation/Keychain.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/UserDefaults.h"
 #include "service/Settings.h"
@@ -24,6 +26,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(kit::ui::Application&, const nlo
     window->makeKeyAndVisible();
     requestsNotSent = watchRequestsNotSent();
     initShareSDK();
+    // A keychain write cut short by a kill leaves a copy of the keychain beside it; it goes at start,
+    // not only when something next uses the keychain (the preferences do the same when they load).
+    kit::removeLeftoverTemporaryFiles(kit::Keychain::file());
 
     auto& defaults = kit::UserDefaults::standard();
     if (defaults.boolForKey("firstLaunch")) {

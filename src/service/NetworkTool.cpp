@@ -79,10 +79,10 @@ kit::net::Params buildParams(const service::Operation& row, const std::vector<Ar
 
 // Members whose values never reach the debug log, at any depth: the user's secrets and ids, the
 // request's signature and tokens, and the payout accounts (Alipay account and holder, bank card,
-// holder, bank and branch).
+// holder, bank and branch; the points withdrawal's card, holder and phone).
 constexpr std::string_view kSecretMembers[] = {
-    "password", "pwd",      "openid",   "token",        "sign",    "applynum",
-    "applyname", "bankname", "banknum", "bankusername", "bankaddress",
+    "password",  "pwd",      "openid",  "token",        "sign",        "applynum", "applyname",
+    "bankname",  "banknum",  "bankusername", "bankaddress", "ylnum",    "ylname",   "ylphone",
 };
 
 // How deep the logged copy goes; anything deeper is written as "…". Service answers are a few

@@ -5,6 +5,9 @@
 #include "app/PZVersionFeaturesViewController.h"
 #include "centre/UserViewController.h"
 #include "farm/TillageViewController.h"
+#include "kit/foundation/AppPaths.h"
+#include "kit/foundation/Files.h"
+#include "kit/foundation/Keychain.h"
 #include "kit/ui/NavigationController.h"
 #include "mall/FruitMallViewController.h"
 #include "mall/ShopCartViewController.h"
@@ -34,6 +37,17 @@ TEST_F(StartUpTest, LaterStartWithoutAUserShowsTheLoginScreen) {
     kit::UserDefaults::standard().synchronize();
     launch();
     EXPECT_TRUE(topScreenAs<LoginViewController>());
+}
+
+TEST_F(StartUpTest, TheStartRemovesWhatAnInterruptedKeychainWriteLeft) {
+    namespace fs = std::filesystem;
+    const fs::path leftover = kit::Keychain::file().parent_path() / ".keychain.plist.Zz90Ab";
+    const fs::path elsewhere = kit::AppPaths::documents() / ".keychain.plist.Zz90Ab";
+    ASSERT_TRUE(kit::writeFileAtomically(leftover, kit::Bytes{'t', 'o', 'k'}));
+    ASSERT_TRUE(kit::writeFileAtomically(elsewhere, kit::Bytes{'m', 'i', 'n', 'e'}));
+    launch();
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(fs::exists(elsewhere));
 }
 
 TEST_F(StartUpTest, AStoredUserRecordEvenUndecodableOpensTheTabFrame) {

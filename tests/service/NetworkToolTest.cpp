@@ -227,7 +227,8 @@ TEST_F(NetworkToolTest, AnswerLineOfTheLoggedOperationsLeavesOutSecrets) {
            {{"nickname", "小明"}, {"openid", "user-openid"}, {"password", "user-password"}, {"pwd", "user-pwd"},
             {"token", "user-token"}, {"banknum", "6222020000000000001"}, {"bankusername", "王小明"},
             {"bankname", "工商银行"}, {"bankaddress", "城东支行"}, {"applynum", "alipay@example.com"},
-            {"applyname", "王支付"}}},
+            {"applyname", "王支付"}, {"ylnum", "6222020000000000003"}, {"ylname", "李银联"},
+            {"ylphone", "13900000000"}}},
           {"cards", nlohmann::json::array({{{"banknum", "6222020000000000002"}, {"sign", "card-sign"}}})}}}};
     service.on({}).reply(answer);
     for (const auto& c : cases) {
@@ -246,7 +247,8 @@ TEST_F(NetworkToolTest, AnswerLineOfTheLoggedOperationsLeavesOutSecrets) {
         EXPECT_NE(line.find("小明"), std::string::npos) << line;
         EXPECT_NE(line.find("200"), std::string::npos) << line;
         for (const char* secret : {"openid", "password", "pwd", "token", "sign", "6222020000000000001",
-                                   "6222020000000000002", "王小明", "工商银行", "城东支行", "alipay@example.com", "王支付"}) {
+                                   "6222020000000000002", "王小明", "工商银行", "城东支行", "alipay@example.com", "王支付",
+                                   "6222020000000000003", "李银联", "13900000000"}) {
             EXPECT_EQ(line.find(secret), std::string::npos) << secret << " in " << line;
         }
         EXPECT_NE(line.find("cards"), std::string::npos) << line;
