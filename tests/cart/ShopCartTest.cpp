@@ -302,6 +302,14 @@ TEST_F(ShopCart, FailedOrRefusedChangesLeaveTheRow) {
              s.on(kUpdate).reply({{"status", 0}, {"result", "库存不足"}});
              s.on(kRemove).reply({{"status", 0}, {"result", "库存不足"}});
          }, "库存不足"},
+        {"refused without a text", [](support::LoopbackService& s) {
+             s.on(kUpdate).reply({{"status", "0"}});
+             s.on(kRemove).reply({{"status", 0}, {"result", Json::object()}});
+         }, "网络异常"},
+        {"an HTML page", [](support::LoopbackService& s) {
+             s.on(kUpdate).replyRaw("<!DOCTYPE html><html><body>502</body></html>", "text/html");
+             s.on(kRemove).replyRaw("<!DOCTYPE html><html><body>502</body></html>", "text/html");
+         }, "网络异常"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
