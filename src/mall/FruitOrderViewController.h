@@ -90,6 +90,8 @@ public:
 
 private:
     void previewArrived(const kit::Json& answer);
+    // No preview came (`why` is what the person is told); the waiting ends.
+    void previewMissing(const std::string& why, bool tell);
     void addressesArrived(const kit::Json& answer);
     void switchChanged(Coin coin, bool on);
     // Sets sumprice and runs the coin rule on the switches; the flags follow.
@@ -100,10 +102,15 @@ private:
     std::string coinLabel(Coin coin) const;
     std::string payText() const;
     Cents freight() const;
+    // The delivery row: the method's name and its fee as the order counts it.
+    std::string deliveryText() const;
     void dispatchChanged();
     void openChooser();
     void setPaying(bool paying);
+    void showPayButton();
 
     bool dispatchChosen_ = false;
-    bool paying_ = false;  // an order request runs: the pay button is off
+    bool paying_ = false;          // an order request runs: the pay button is off
+    bool awaitingPreview_ = false;  // the preview request runs: the pay button is off
+    std::string previewMissing_;    // why there is no preview, once the request has ended without one
 };
