@@ -456,14 +456,16 @@ void FruitOrderViewController::paywithcommdity() {
 
     setPaying(true);
     auto weak = kit::ui::weakFrom(this);
-    auto answered = [weak, cids, sentDeduct2 = deduct2](const kit::Json& answer) {
+    auto answered = [weak, cids, ordered = cart ? cartOrdered : std::function<void()>(), sentDeduct2 = deduct2](const kit::Json& answer) {
         const kit::Json& result = kit::member(answer, "result");
         const bool refused = kit::intValue(kit::member(answer, "status")) == 205;
         const std::string orderid = refused ? std::string() : kit::textOf(kit::member(result, "orderid"));
         kit::log(orderid.empty() ? "订单未创建" : "订单已创建");
         // The ordered goods leave the local cart, also when the person has left the screen.
-        if (!orderid.empty())
+        if (!orderid.empty()) {
             for (const auto& cid : cids) FMDBsqlite::deleteCommodityModelCID(cid);
+            if (ordered) ordered();
+        }
         auto self = weak.lock();
         if (!self) return;
         self->setPaying(false);

@@ -180,11 +180,18 @@ void ShopCartViewController::orderBtn() {
         return;
     }
     std::string cartids;
-    for (const auto& row : orderArr) cartids += row->cid + ",";
+    std::vector<std::string> cids;
+    for (const auto& row : orderArr) {
+        cartids += row->cid + ",";
+        cids.push_back(row->cid);
+    }
     cartids.pop_back();
 
     auto confirmation = std::make_shared<FruitOrderViewController>();
     confirmation->cartids = cartids;
+    confirmation->cartOrdered = [weak = kit::ui::weakFrom(this), cids] {
+        if (auto self = weak.lock()) self->linesOrdered(cids);
+    };
     confirmation->come = "cart";
     confirmation->openid = UserModel::storedOpenid();
     confirmation->hidesBottomBarWhenPushed = true;
@@ -292,6 +299,21 @@ void ShopCartViewController::deletionTaken(const std::string& cid) {
     std::erase(dateArr, row);
     std::erase(orderArr, row);
     MyTableView->deleteRowsAtIndexPaths({IndexPath{0, static_cast<int>(position)}}, kit::ui::TableViewRowAnimation::Fade);
+    totalPrice();
+}
+
+void ShopCartViewController::linesOrdered(const std::vector<std::string>& cids) {
+    const auto ordered = [&cids](const Row& row) { return std::find(cids.begin(), cids.end(), row->cid) != cids.end(); };
+    std::erase_if(infoArr, ordered);
+    std::erase_if(dateArr, ordered);
+    std::erase_if(orderArr, ordered);
+    // "All" stays on only while every line left is selected.
+    const bool all = std::all_of(infoArr.begin(), infoArr.end(), [](const Row& row) { return row->selectState; });
+    if (allSelectBtn->tag == 1 && (infoArr.empty() || !all)) {
+        allSelectBtn->tag = 0;
+        allSelectBtn->setImage("Unselected");
+    }
+    MyTableView->reloadData();
     totalPrice();
 }
 
