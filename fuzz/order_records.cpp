@@ -6,6 +6,8 @@
 #include "common/DispatchlistModel.h"
 #include "common/Cents.h"
 
+#include <cstdlib>
+
 namespace {
 
 void readAmount(const kit::Json& value) {
@@ -14,6 +16,12 @@ void readAmount(const kit::Json& value) {
     fuzz::keep(cents.plain());
     fuzz::keep((cents * 10).fixed2());
     fuzz::keep((cents - Cents::of(kit::member(value, "price"))).plain());
+    // An amount cents hold reads the same through both.
+    if (const auto exactly = Cents::exactly(value)) {
+        if (*exactly != cents) std::abort();
+        fuzz::keep(exactly->fixed2());
+    }
+    if (const auto fee = deliveryFee(value)) fuzz::keep(fee->plain());
 }
 
 void readOrder(const DeductcreditOrder& o) {

@@ -7,6 +7,7 @@
 #include <compare>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 class Cents {
@@ -14,9 +15,17 @@ public:
     constexpr Cents() = default;
     constexpr explicit Cents(std::int64_t cents) : cents_(cents) {}
 
+    // Amounts are held up to this many cents either way (ten thousand million yuan).
+    static constexpr std::int64_t kLimit = 1'000'000'000'000;
+
     // The amount a service value stands for: a number, or a text's leading decimal number
-    // ("12.5" → 1250, "12.345" → 1235, rounded half up); 0 for anything else.
+    // ("12.5" → 1250, "12.345" → 1235, rounded half up); 0 for anything else. An amount beyond
+    // kLimit stays at the limit.
     static Cents of(const kit::Json& value);
+    // The same, only for an amount that cents hold: nothing for a value that is no amount (no
+    // number, no leading digits) or lies beyond kLimit (1e308, 9e15), where of() would not give
+    // the amount the service meant.
+    static std::optional<Cents> exactly(const kit::Json& value);
 
     constexpr std::int64_t value() const { return cents_; }
     // Two decimals: "12.50", "0.00", "-3.05".

@@ -7,3 +7,9 @@ DispatchlistModel DispatchlistModel::fromAnswer(const kit::Json& entry) {
                      {{&M::dispatchlistid, "id"}, {&M::dispatchlistprice, "price"}, {&M::dispatchlistname, "dispatchname"}});
     return m;
 }
+
+std::optional<Cents> deliveryFee(const kit::Json& fee) {
+    const auto amount = Cents::exactly(fee);
+    if (!amount || *amount < Cents()) return std::nullopt;
+    return amount;
+}

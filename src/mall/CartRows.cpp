@@ -1,5 +1,6 @@
 #include "mall/CartRows.h"
 
+#include "common/RequestFailure.h"
 #include "store/FMDBsqlite.h"
 
 std::string addCartRow(const kit::Json& cid, const std::function<void()>& insert) {
@@ -12,9 +13,11 @@ std::string addCartRow(const kit::Json& cid, const std::function<void()>& insert
     return "添加成功";
 }
 
-std::optional<std::string> serviceRefusal(const kit::Json& answer) {
+std::optional<std::string> cartRefusal(const kit::Json& answer) {
+    if (answer.is_null()) return std::string(kNetworkFailureMessage);
     const kit::Json& status = kit::member(answer, "status");
+    if (!kit::isScalar(status) || kit::integerValue(status) != 0) return std::nullopt;
     const kit::Json& result = kit::member(answer, "result");
-    if (!kit::isScalar(status) || kit::intValue(status) != 0 || !result.is_string()) return std::nullopt;
-    return result.get<std::string>();
+    const std::string text = result.is_string() ? result.get<std::string>() : std::string();
+    return text.empty() ? std::string(kNetworkFailureMessage) : text;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What the buy bars of the goods details share: the local cart row of a goods, and the service's
-// refusal of an add request.
+// What the cart's requests share: the local cart row of a goods (the buy bars of the goods
+// details), and whether the service took a cart change (adding a goods, a quantity, a deletion).
 #include "kit/foundation/Json.h"
 
 #include <functional>
@@ -11,5 +11,8 @@
 // is already there. Returns the alert text: "添加成功", or "已经添加过了" when nothing was added.
 std::string addCartRow(const kit::Json& cid, const std::function<void()>& insert);
 
-// The service's refusal: an answer whose `status` reads 0 and whose `result` is a text; that text.
-std::optional<std::string> serviceRefusal(const kit::Json& answer);
+// Why the service did not take a cart change, as the person is told; nothing when it took it.
+// An answer that is not JSON (an HTML page: the client hands null) is no answer: "网络异常". A
+// `status` that reads 0 is a refusal: its `result` when that is a text, else "网络异常". Any other
+// answer means the change was taken.
+std::optional<std::string> cartRefusal(const kit::Json& answer);

@@ -1,6 +1,5 @@
 #include "mall/DispatchpriceViewController.h"
 
-#include "common/Cents.h"
 #include "common/RequestFailure.h"
 #include "kit/ui/NavigationController.h"
 #include "mall/FruitOrderViewController.h"
@@ -59,9 +58,10 @@ void DispatchpriceViewController::didSelectRowAtIndexPath(TableView& table, Inde
 
 void DispatchpriceViewController::feeArrived(std::size_t method, const kit::Json& answer) {
     asking_ = false;
-    // Only a number is a fee; a fee below zero is none.
+    // Only a number is a fee, and only one that the order can count: not below zero, and held in
+    // cents (1e308 is no amount the order could be paid with).
     const kit::Json& fee = kit::member(kit::member(answer, "result"), "price");
-    if (!fee.is_number() || Cents::of(fee) < Cents()) return;
+    if (!fee.is_number() || !deliveryFee(fee)) return;
     const auto& chosen = listArr.at(method);
     if (auto confirmation = delegate.lock()) {
         confirmation->setDispatchname(kit::textOf(chosen.dispatchlistname));

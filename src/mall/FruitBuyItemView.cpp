@@ -78,8 +78,9 @@ void FruitBuyItemView::addToCart() {
         page->openid, "0", kit::textOf(model->cid), count,
         [ended, weakPage, sent = model, total = count](const kit::Json& answer) {
             ended();
-            // The local row follows the service: a refused goods gets none.
-            const auto refusal = serviceRefusal(answer);
+            // The local row follows the service: a refused goods gets none, nor does one whose
+            // answer is no answer.
+            const auto refusal = cartRefusal(answer);
             const std::string message =
                 refusal ? *refusal
                         : addCartRow(sent->cid, [&] { FMDBsqlite::insertFruitCommodityModel(*sent, kit::Json(total)); });

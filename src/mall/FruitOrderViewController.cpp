@@ -108,20 +108,33 @@ void FruitOrderViewController::gettableView() {
 // --- the preview ---
 
 void FruitOrderViewController::getDate() {
-    auto answered = [weak = kit::ui::weakFrom(this)](const kit::Json& answer) {
+    auto weak = kit::ui::weakFrom(this);
+    auto answered = [weak](const kit::Json& answer) {
         if (auto self = weak.lock()) self->previewArrived(answer);
     };
+    // A page load: a failure ends the waiting without an alert; the pay button tells it.
+    auto failed = [weak] {
+        if (auto self = weak.lock()) self->previewMissing(kNetworkFailureMessage, false);
+    };
     if (come == "cart") {
-        NetworkTool::confirmCartForCommidtyOrderWithCartids(cartids, openid, answered);
+        awaitingPreview_ = true;
+        NetworkTool::confirmCartForCommidtyOrderWithCartids(cartids, openid, answered, failed);
         return;
     }
     if (modelArr.empty() || count < 1) return;  // nothing to order
-    NetworkTool::getCommodityOrderCid(kit::textOf(modelArr.front().cid), std::to_string(count), openid, answered);
+    awaitingPreview_ = true;
+    NetworkTool::getCommodityOrderCid(kit::textOf(modelArr.front().cid), std::to_string(count), openid, answered, failed);
 }
 
 void FruitOrderViewController::previewArrived(const kit::Json& answer) {
     const kit::Json& result = kit::member(answer, "result");
-    if (!result.is_object()) return;  // not a preview: the screen keeps waiting for nothing
+    if (!result.is_object() || result.empty()) {
+        // A refusal ("购物车中没有这件商品") or no preview at all: nothing can be ordered here.
+        const std::string text = result.is_string() ? result.get<std::string>() : std::string();
+        previewMissing(text.empty() ? std::string(kNetworkFailureMessage) : text, true);
+        return;
+    }
+    awaitingPreview_ = false;
     DeductcreditOrder preview = DeductcreditOrder::fromFruitPreview(result);
     if (come == "cart") {
         modelArr.clear();
@@ -132,6 +145,13 @@ void FruitOrderViewController::previewArrived(const kit::Json& answer) {
     coinArr = {std::move(preview)};
     applyCoinRule();
     myTV->reloadData();
+}
+
+void FruitOrderViewController::previewMissing(const std::string& why, bool tell) {
+    awaitingPreview_ = false;
+    previewMissing_ = why;
+    showPayButton();
+    if (tell && navigationController() && !presentedViewController()) presentTipAlert(*this, why);
 }
 
 // --- addresses ---
@@ -172,15 +192,22 @@ std::vector<Coin> FruitOrderViewController::coinRows() const {
 }
 
 Cents FruitOrderViewController::freight() const {
-    if (dispatchChosen_) return Cents::of(dispatchprice);
-    return order ? Cents::of(order->price) : Cents();
+    if (dispatchChosen_) return deliveryFee(dispatchprice).value_or(Cents());
+    return order ? deliveryFee(order->price).value_or(Cents()) : Cents();
+}
+
+std::string FruitOrderViewController::deliveryText() const {
+    // The fee as the service wrote it, or 0 for one that counts as none.
+    const auto shown = [](const kit::Json& fee) { return deliveryFee(fee) ? kit::textOf(fee) : std::string("0"); };
+    if (dispatchChosen_) return dispatchname + " " + shown(dispatchprice);
+    return order ? kit::textOf(order->dispatchname) + " " + shown(order->price) : std::string();
 }
 
 void FruitOrderViewController::applyCoinRule() {
     if (!order) return;
     Cents base;
     if (dispatchChosen_) {
-        base = Cents::of(order->goods_price) + Cents::of(dispatchprice);
+        base = Cents::of(order->goods_price) + freight();
         sumprice = base.fixed2();
     } else {
         sumprice = kit::textOf(order->realprice);
@@ -320,11 +347,7 @@ std::shared_ptr<TableViewCell> FruitOrderViewController::cellForRowAtIndexPath(T
     }
     if (path.section == kAddressSection) {
         auto cell = dequeue<DistributionCell>(table, "distributionCell", path);
-        if (dispatchChosen_) {
-            cell->mailcostLabel->text = dispatchname + " " + kit::textOf(dispatchprice);
-        } else {
-            cell->mailcostLabel->text = order ? kit::textOf(order->dispatchname) + " " + kit::textOf(order->price) : "";
-        }
+        cell->mailcostLabel->text = deliveryText();
         return cell;
     }
     if (path.section == kGoodsSection && path.row == 0) return dequeue<FruitOrdersCell>(table, "fruitOrdersCell", path);
@@ -361,7 +384,7 @@ std::shared_ptr<TableViewCell> FruitOrderViewController::cellForRowAtIndexPath(T
     }
     confirmCell = dequeue<FruitConfirmCell>(table, "fruitConfirmCell", path);
     confirmCell->payLabel->text = payText();
-    confirmCell->payBtn->enabled = !paying_;
+    showPayButton();
     return confirmCell;
 }
 
@@ -392,11 +415,20 @@ void FruitOrderViewController::didSelectRowAtIndexPath(TableView& table, IndexPa
 
 void FruitOrderViewController::setPaying(bool paying) {
     paying_ = paying;
-    if (confirmCell) confirmCell->payBtn->enabled = !paying;
+    showPayButton();
+}
+
+void FruitOrderViewController::showPayButton() {
+    if (confirmCell) confirmCell->payBtn->enabled = !paying_ && !awaitingPreview_;
 }
 
 void FruitOrderViewController::paywithcommdity() {
-    if (paying_) return;
+    if (paying_ || awaitingPreview_) return;
+    if (!order) {
+        // Nothing to order: say again why.
+        presentTipAlert(*this, previewMissing_.empty() ? std::string(kNetworkFailureMessage) : previewMissing_);
+        return;
+    }
     const AddressModel* address = defaultAddress();
     const std::string addressid = address ? kit::textOf(address->aid) : std::string();
     if (status != 1 || addressid.empty()) {
@@ -404,7 +436,7 @@ void FruitOrderViewController::paywithcommdity() {
         return;
     }
     // Without the preview's own values the service could not take the order.
-    if (!order || !kit::isScalar(order->fromcart)) return;
+    if (!kit::isScalar(order->fromcart)) return;
     const std::string dispatch = dispatchChosen_ ? dispatchid : kit::textOf(order->dispathchid);
     if (dispatch.empty()) return;
 
@@ -424,14 +456,16 @@ void FruitOrderViewController::paywithcommdity() {
 
     setPaying(true);
     auto weak = kit::ui::weakFrom(this);
-    auto answered = [weak, cids, sentDeduct2 = deduct2](const kit::Json& answer) {
+    auto answered = [weak, cids, ordered = cart ? cartOrdered : std::function<void()>(), sentDeduct2 = deduct2](const kit::Json& answer) {
         const kit::Json& result = kit::member(answer, "result");
         const bool refused = kit::intValue(kit::member(answer, "status")) == 205;
         const std::string orderid = refused ? std::string() : kit::textOf(kit::member(result, "orderid"));
         kit::log(orderid.empty() ? "订单未创建" : "订单已创建");
         // The ordered goods leave the local cart, also when the person has left the screen.
-        if (!orderid.empty())
+        if (!orderid.empty()) {
             for (const auto& cid : cids) FMDBsqlite::deleteCommodityModelCID(cid);
+            if (ordered) ordered();
+        }
         auto self = weak.lock();
         if (!self) return;
         self->setPaying(false);

@@ -4,7 +4,12 @@
 // preview, reads the delivery addresses on every appearance, and shows the address and delivery
 // rows, the goods, the goods amount and freight, one coin row per coin the order may be paid in
 // part with, and the amount to pay. The pay button creates the order and opens its payment page;
-// a cart order's goods then leave the local cart table.
+// a cart order's goods then leave the local cart table, and its lines the cart (`cartOrdered`).
+//
+// The pay button is off while the preview loads. A preview the service refuses (its `result` a
+// text, or anything but a preview) shows the service's text, else "网络异常"; the pay button then
+// says it again rather than doing nothing, and Back leads out. A delivery fee the order cannot
+// count (below zero, beyond what cents hold) is shown and counted as none: 0.
 //
 // Amounts are exact to the cent. The coin switches live with the screen (a row drawn again shows
 // its coin's state), and the four flags sent with the order always equal the switches shown. The
@@ -19,6 +24,7 @@
 #include "mall/FruitOrderCells.h"
 #include "store/FruitCommodityDetailModel.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,6 +41,9 @@ public:
     int count = 0;                                    // buy-now: the quantity
     std::string come;                                 // "cart" from the cart
     std::string cartids;                              // a cart order: the selected lines' ids, "12,15"
+    // A cart order: runs once the order is created (also when the person has left this screen by
+    // then), so that the cart drops the lines it sent.
+    std::function<void()> cartOrdered;
 
     // --- state ---
     std::optional<DeductcreditOrder> order;  // the preview, once it has arrived
@@ -90,6 +99,8 @@ public:
 
 private:
     void previewArrived(const kit::Json& answer);
+    // No preview came (`why` is what the person is told); the waiting ends.
+    void previewMissing(const std::string& why, bool tell);
     void addressesArrived(const kit::Json& answer);
     void switchChanged(Coin coin, bool on);
     // Sets sumprice and runs the coin rule on the switches; the flags follow.
@@ -100,10 +111,15 @@ private:
     std::string coinLabel(Coin coin) const;
     std::string payText() const;
     Cents freight() const;
+    // The delivery row: the method's name and its fee as the order counts it.
+    std::string deliveryText() const;
     void dispatchChanged();
     void openChooser();
     void setPaying(bool paying);
+    void showPayButton();
 
     bool dispatchChosen_ = false;
-    bool paying_ = false;  // an order request runs: the pay button is off
+    bool paying_ = false;          // an order request runs: the pay button is off
+    bool awaitingPreview_ = false;  // the preview request runs: the pay button is off
+    std::string previewMissing_;    // why there is no preview, once the request has ended without one
 };

@@ -7,6 +7,7 @@
 #include "common/TipAlert.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/RefreshControl.h"
+#include "mall/CartRows.h"
 #include "mall/FruitOrderViewController.h"
 #include "service/NetworkTool.h"
 #include "store/FMDBsqlite.h"
@@ -20,16 +21,6 @@ using kit::ui::Label;
 using kit::ui::TableView;
 
 namespace {
-
-// The service's refusal of a cart change: a status that reads 0. Its text is `result` when that is
-// a text; other answers (whatever they hold) mean the change was taken.
-std::optional<std::string> refusalOf(const kit::Json& answer) {
-    const kit::Json& status = kit::member(answer, "status");
-    if (!kit::isScalar(status) || kit::integerValue(status) != 0) return std::nullopt;
-    const kit::Json& result = kit::member(answer, "result");
-    const std::string text = result.is_string() ? result.get<std::string>() : std::string();
-    return text.empty() ? std::string(kNetworkFailureMessage) : text;
-}
 
 // a + b, staying at the largest amount instead of overflowing.
 Cents add(Cents a, Cents b) {
@@ -189,11 +180,18 @@ void ShopCartViewController::orderBtn() {
         return;
     }
     std::string cartids;
-    for (const auto& row : orderArr) cartids += row->cid + ",";
+    std::vector<std::string> cids;
+    for (const auto& row : orderArr) {
+        cartids += row->cid + ",";
+        cids.push_back(row->cid);
+    }
     cartids.pop_back();
 
     auto confirmation = std::make_shared<FruitOrderViewController>();
     confirmation->cartids = cartids;
+    confirmation->cartOrdered = [weak = kit::ui::weakFrom(this), cids] {
+        if (auto self = weak.lock()) self->linesOrdered(cids);
+    };
     confirmation->come = "cart";
     confirmation->openid = UserModel::storedOpenid();
     confirmation->hidesBottomBarWhenPushed = true;
@@ -245,7 +243,7 @@ void ShopCartViewController::btnClick(MyCustomCell& cell, int flag) {
             auto self = weak.lock();
             if (!self) return;
             self->setBusy(cid, false);
-            if (auto refusal = refusalOf(answer)) {
+            if (auto refusal = cartRefusal(answer)) {
                 presentTipAlert(*self, *refusal);
                 return;
             }
@@ -275,7 +273,7 @@ void ShopCartViewController::commitEditingStyle(TableView&, kit::ui::TableViewCe
     NetworkTool::deleteCartForCommidtyWithIds(
         cid, UserModel::storedOpenid(),
         [weak, cid, goodsid](const kit::Json& answer) {
-            auto refusal = refusalOf(answer);
+            auto refusal = cartRefusal(answer);
             // The local copy of the goods goes with the line, whether or not the screen is still there.
             if (!refusal) FMDBsqlite::deleteCommodityModelCID(goodsid);
             auto self = weak.lock();
@@ -301,6 +299,21 @@ void ShopCartViewController::deletionTaken(const std::string& cid) {
     std::erase(dateArr, row);
     std::erase(orderArr, row);
     MyTableView->deleteRowsAtIndexPaths({IndexPath{0, static_cast<int>(position)}}, kit::ui::TableViewRowAnimation::Fade);
+    totalPrice();
+}
+
+void ShopCartViewController::linesOrdered(const std::vector<std::string>& cids) {
+    const auto ordered = [&cids](const Row& row) { return std::find(cids.begin(), cids.end(), row->cid) != cids.end(); };
+    std::erase_if(infoArr, ordered);
+    std::erase_if(dateArr, ordered);
+    std::erase_if(orderArr, ordered);
+    // "All" stays on only while every line left is selected.
+    const bool all = std::all_of(infoArr.begin(), infoArr.end(), [](const Row& row) { return row->selectState; });
+    if (allSelectBtn->tag == 1 && (infoArr.empty() || !all)) {
+        allSelectBtn->tag = 0;
+        allSelectBtn->setImage("Unselected");
+    }
+    MyTableView->reloadData();
     totalPrice();
 }
 

@@ -7,8 +7,10 @@
 // A load keeps the rows on show until its answer, which brings them with nothing selected. A
 // quantity change or a deletion shows once the service has taken it: the row is found again by
 // its cart line id, and its minus and plus stay off while its request runs; a refusal shows the
-// service's text and a failed request "网络异常", and the row stays as it was. The total is exact
-// to the cent.
+// service's text and a failed request (or an answer that is not JSON) "网络异常", and the row stays
+// as it was. The total is exact to the cent. An order created from the cart takes its lines off
+// the screen at once (rows, selection, total); the lines not ordered stay as they were. The cart
+// does not load again when its tab is shown.
 #include "common/Cents.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
@@ -75,6 +77,8 @@ private:
     void reloadRow(const std::string& cid);
     void quantityTaken(const std::string& cid, std::int32_t quantity);
     void deletionTaken(const std::string& cid);
+    // The lines of these cart line ids became an order: they leave the screen.
+    void linesOrdered(const std::vector<std::string>& cids);
 
     std::set<std::string> busy_;
 };

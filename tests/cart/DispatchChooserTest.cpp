@@ -94,6 +94,23 @@ TEST_F(DispatchChooser, OnlyANumberIsAFee) {
     }
 }
 
+TEST_F(DispatchChooser, AFeeCentsCannotHoldIsRefusedAndTheTotalStays) {
+    // As the service writes it: 1e400 is no number JSON can hold, so that answer is not JSON.
+    for (const char* body : {R"({"result":{"price":1e308}})", R"({"result":{"price":9e15}})",
+                             R"({"result":{"price":"1e400"}})", R"({"result":{"price":1e400}})"}) {
+        SCOPED_TRACE(body);
+        service.on(kFee).replyRaw(body, "application/json");
+        openChooser();
+        command("row 1");
+        EXPECT_EQ(nav->topViewController(), chooser);
+        EXPECT_FALSE(confirmation->dispatchChosen());
+        command("back");
+        EXPECT_EQ(label("mailcostLabel@0.1"), "快递 10.00");
+        EXPECT_EQ(label("FreightLabel@2.0"), "￥10.00");
+        EXPECT_EQ(pay(), "需付:￥110.00元");
+    }
+}
+
 TEST_F(DispatchChooser, OneMarkAtATime) {
     service.on(kFee).reply({{"result", {{"price", "12"}}}});
     openChooser();

@@ -234,6 +234,84 @@ TEST_F(FruitOrder, OrderAnswersWithoutAnOrderKeepTheScreenAndTheCart) {
     }
 }
 
+TEST_F(FruitOrder, APreviewTheServiceRefusesSaysWhyAndLeavesNoDeadButton) {
+    struct Case {
+        const char* name;
+        std::function<void(support::LoopbackService&)> answer;
+        const char* alert;  // on arrival; null: a failed page load says nothing until pay is tapped
+        const char* pay;    // what the pay button then says
+    };
+    const Case cases[] = {
+        {"refusal text", [](support::LoopbackService& s) {
+             s.on(kPreview).reply({{"status", 0}, {"result", "购物车中没有这件商品"}});
+         }, "购物车中没有这件商品", "购物车中没有这件商品"},
+        {"null", [](support::LoopbackService& s) { s.on(kPreview).reply({{"status", 0}, {"result", nullptr}}); },
+         "网络异常", "网络异常"},
+        {"number", [](support::LoopbackService& s) { s.on(kPreview).reply({{"status", 1}, {"result", 5}}); },
+         "网络异常", "网络异常"},
+        {"empty object", [](support::LoopbackService& s) { s.on(kPreview).reply({{"result", Json::object()}}); },
+         "网络异常", "网络异常"},
+        {"not JSON", [](support::LoopbackService& s) { s.on(kPreview).replyRaw("<html>", "text/html"); }, "网络异常",
+         "网络异常"},
+        {"500", [](support::LoopbackService& s) { s.on(kPreview).replyStatus(500); }, nullptr, "网络异常"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = std::make_shared<FruitOrderViewController>();
+        screen->openid = "oid-1";
+        screen->come = "cart";
+        screen->cartids = "12";
+        c.answer(service);
+        show(screen);
+        if (c.alert) {
+            EXPECT_EQ(alertMessage(), c.alert);
+            answerAlert("确定");
+        }
+        EXPECT_FALSE(alert());
+        EXPECT_FALSE(confirmation->order);
+        EXPECT_TRUE(findViewAs<kit::ui::Button>("payBtn")->enabled);
+        tap("payBtn");
+        EXPECT_EQ(alertMessage(), c.pay);
+        answerAlert("确定");
+        EXPECT_TRUE(service.requestsTo(kCreate).empty());
+        command("back");
+        EXPECT_EQ(nav->viewControllers().size(), 1u);
+    }
+}
+
+TEST_F(FruitOrder, PayIsOffWhileThePreviewLoads) {
+    service.on(kPreview).handle([](const support::RecordedRequest&) {
+        return support::Answer{.body = Json{{"result", previewResult()}}.dump(), .stall = std::chrono::milliseconds(300)};
+    });
+    auto screen = std::make_shared<FruitOrderViewController>();
+    screen->openid = "oid-1";
+    screen->come = "cart";
+    screen->cartids = "12";
+    confirmation = screen;
+    nav = std::make_shared<kit::ui::NavigationController>(std::make_shared<kit::ui::ViewController>());
+    showRoot(nav);
+    nav->pushViewController(screen, false);
+    screenText();  // lays the rows out; settling would wait for the answer
+    auto button = findViewAs<kit::ui::Button>("payBtn");
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(button->enabled);
+    ASSERT_TRUE(pumpUntil([&] { return confirmation->order.has_value(); }));
+    settle();
+    EXPECT_TRUE(findViewAs<kit::ui::Button>("payBtn")->enabled);
+}
+
+TEST_F(FruitOrder, ADeliveryFeeTheOrderCannotCountIsNone) {
+    for (const Json& fee : {Json("-3"), Json(-3), Json(1e308), Json(9e15)}) {
+        SCOPED_TRACE(fee.dump());
+        Json result = previewResult();
+        result["dispatch"]["price"] = fee;
+        openBuyNow(result);
+        EXPECT_EQ(label("mailcostLabel@0.1"), "快递 0");
+        EXPECT_EQ(label("FreightLabel@2.0"), "￥0.00");
+        EXPECT_EQ(pay(), "需付:￥110.00元");
+    }
+}
+
 TEST_F(FruitOrder, OneTapCreatesOneOrder) {
     openBuyNow(previewResult());
     auto button = findViewAs<kit::ui::Button>("payBtn");

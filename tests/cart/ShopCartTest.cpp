@@ -1,5 +1,6 @@
 // The cart tab: the service's lines, selection and its total, the ids handed to the confirmation,
 // quantity changes and deletions as the service takes them, and reloads.
+#include "cart/FruitOrderFixture.h"
 #include "mall/FruitOrderViewController.h"
 #include "mall/ShopCartViewController.h"
 #include "support/ScreenHarness.h"
@@ -302,6 +303,14 @@ TEST_F(ShopCart, FailedOrRefusedChangesLeaveTheRow) {
              s.on(kUpdate).reply({{"status", 0}, {"result", "库存不足"}});
              s.on(kRemove).reply({{"status", 0}, {"result", "库存不足"}});
          }, "库存不足"},
+        {"refused without a text", [](support::LoopbackService& s) {
+             s.on(kUpdate).reply({{"status", "0"}});
+             s.on(kRemove).reply({{"status", 0}, {"result", Json::object()}});
+         }, "网络异常"},
+        {"an HTML page", [](support::LoopbackService& s) {
+             s.on(kUpdate).replyRaw("<!DOCTYPE html><html><body>502</body></html>", "text/html");
+             s.on(kRemove).replyRaw("<!DOCTYPE html><html><body>502</body></html>", "text/html");
+         }, "网络异常"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,6 +338,69 @@ TEST_F(ShopCart, FailedOrRefusedChangesLeaveTheRow) {
         tap("addBtn@0");
         EXPECT_THAT(counts(), ElementsAre("3"));
         FMDBsqlite::deleteCommodityModelCID("101");
+    }
+}
+
+TEST_F(ShopCart, AnOrderTakesItsLinesOffTheCartAndLeavesTheOthersAsTheyWere) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> select;       // before 去结算
+        std::vector<std::string> meanwhile;    // back on the cart before the order's answer comes
+        std::vector<std::string> left;         // cart line ids on show afterwards
+        std::vector<bool> selected;
+        const char* total;
+    };
+    const Case cases[] = {
+        {"one ordered", {"row 0"}, {}, {"c2"}, {false}, "0.00"},
+        {"one ordered, the other selected meanwhile", {"row 0"}, {"row 1"}, {"c2"}, {true}, "20.00"},
+        {"both ordered", {"tap allSelectBtn"}, {}, {}, {}, "0.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.on(cart::kAddresses).reply(cart::addressAnswer({{"a1", "张三", true}}));
+        service.on(cart::kPreview).reply({{"status", 1}, {"result", cart::previewResult()}});
+        service.on(cart::kCreate).handle([](const support::RecordedRequest&) {
+            return support::Answer{.body = R"({"status":1,"result":{"orderid":"77"}})",
+                                   .stall = std::chrono::milliseconds(300)};
+        });
+        open({{"c1", "101", 10, 1}, {"c2", "102", 20, 1}});
+        for (const auto& step : c.select) command(step);
+        tap("去结算");
+        ASSERT_TRUE(confirmation());
+        auto pay = findViewAs<kit::ui::Button>("payBtn");
+        ASSERT_TRUE(pay);
+        ASSERT_TRUE(kit::ui::tap(*pay));
+        if (!c.meanwhile.empty()) {
+            nav->popViewController(false);
+            for (const auto& step : c.meanwhile) command(step);
+        }
+        pumpUntilIdle();
+        settle();
+        if (c.meanwhile.empty()) command("back");  // from the payment page, which cut the stack to the cart
+        ASSERT_EQ(nav->topViewController(), cart);
+
+        std::vector<std::string> left;
+        std::vector<bool> selected;
+        for (const auto& row : cart->infoArr) {
+            left.push_back(row->cid);
+            selected.push_back(row->selectState);
+        }
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(selected, c.selected);
+        EXPECT_EQ(cart->MyTableView->numberOfRowsInSection(0), static_cast<int>(c.left.size()));
+        EXPECT_EQ(total(), c.total);
+        EXPECT_EQ(cart->allSelectBtn->tag, 0);
+        EXPECT_EQ(cart->allSelectBtn->currentImage(), "Unselected");
+        // The lines left are ordered as they stand; the cart itself is not asked for again.
+        EXPECT_EQ(service.requestsTo(kCartList).size(), 1u);
+        tap("去结算");
+        if (c.selected == std::vector<bool>{true}) {
+            ASSERT_TRUE(confirmation());
+            EXPECT_EQ(confirmation()->cartids, "c2");
+        } else {
+            EXPECT_EQ(alertMessage(), "未勾选商品");
+        }
+        service.clear();
     }
 }
 

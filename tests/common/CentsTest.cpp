@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -21,6 +22,40 @@ TEST(Cents, ReadsServiceValuesExactly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value.dump());
         EXPECT_EQ(Cents::of(c.value).value(), c.cents);
+    }
+}
+
+TEST(Cents, AnAmountCentsCannotHoldIsNoAmount) {
+    constexpr std::int64_t limit = Cents::kLimit;
+    struct Case {
+        kit::Json value;
+        std::optional<std::int64_t> exactly;  // nothing: no amount
+        std::int64_t of;                      // what of() reads, never 0 for a huge number
+    };
+    const Case cases[] = {
+        {"12.50", 1250, 1250},
+        {-3, -300, -300},
+        {".5", 50, 50},
+        {"10000000000.00", limit, limit},
+        {1e10, limit, limit},
+        {"10000000000.01", std::nullopt, limit},
+        {9e15, std::nullopt, limit},
+        {9'000'000'000'000'000LL, std::nullopt, limit},
+        {1e308, std::nullopt, limit},
+        {-1e308, std::nullopt, -limit},
+        {"abc", std::nullopt, 0},
+        {"-", std::nullopt, 0},
+        {nullptr, std::nullopt, 0},
+        {kit::Json::array(), std::nullopt, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.dump());
+        const auto exactly = Cents::exactly(c.value);
+        EXPECT_EQ(exactly.has_value(), c.exactly.has_value());
+        if (exactly && c.exactly) {
+            EXPECT_EQ(exactly->value(), *c.exactly);
+        }
+        EXPECT_EQ(Cents::of(c.value).value(), c.of);
     }
 }
 

@@ -10,6 +10,9 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <vector>
+
 using testing::ElementsAre;
 
 namespace malltest {
@@ -191,13 +194,28 @@ TEST_F(FruitBuyBar, TheServiceDecidesWhetherTheGoodsIsAdded) {
     EXPECT_TRUE(cartRows().empty());
     EXPECT_TRUE(detail->buyview->addshopCartBtn->enabled);
 
-    // Any other answer counts as added, even one that is not JSON.
-    service.on(kAddCart).replyRaw("ok", "text/html");
+    // An answer that is not JSON (an HTML page with 200), or a refusal without a text, is no
+    // success either.
+    for (const auto& answer : std::vector<std::function<void()>>{
+             [&] { service.on(kAddCart).replyRaw("<!DOCTYPE html><html><body>502</body></html>", "text/html"); },
+             [&] { service.on(kAddCart).replyRaw("ok", "text/html"); },
+             [&] { service.on(kAddCart).reply({{"status", "0"}}); },
+         }) {
+        answer();
+        tap("addshopCartBtn");
+        EXPECT_EQ(alertMessage(), "网络异常");
+        answerAlert("确定");
+        EXPECT_TRUE(cartRows().empty());
+        EXPECT_TRUE(detail->buyview->addshopCartBtn->enabled);
+    }
+
+    // Any other answer counts as added.
+    service.on(kAddCart).reply({{"status", 1}});
     tap("addshopCartBtn");
     EXPECT_EQ(alertMessage(), "添加成功");
     answerAlert("确定");
     EXPECT_EQ(cartRows().size(), 1u);
-    EXPECT_EQ(service.requestsTo(kAddCart).size(), 3u);
+    EXPECT_EQ(service.requestsTo(kAddCart).size(), 6u);
 }
 
 TEST_F(FruitBuyBar, TheButtonIsOffWhileItsRequestRuns) {
