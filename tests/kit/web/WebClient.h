@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,7 +75,8 @@ public:
         if (fd_ >= 0) ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     }
     ~Connection() { close(); }
-    Connection(Connection&& other) noexcept : fd_(std::exchange(other.fd_, -1)), port_(other.port_), in_(std::move(other.in_)) {}
+    Connection(Connection&& other) noexcept
+        : fd_(std::exchange(other.fd_, -1)), port_(other.port_), in_(std::move(other.in_)), ended_(other.ended_) {}
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
@@ -115,60 +117,61 @@ public:
         return true;
     }
 
-    // One answer, waiting up to `timeout` for it.
+    // One answer, waiting up to `timeout` for it (0: only what has come already). An answer not
+    // whole yet stays to be read on.
     Reply read(std::chrono::milliseconds timeout) {
         const auto end = std::chrono::steady_clock::now() + timeout;
-        Reply reply;
-        std::size_t headEnd;
-        while ((headEnd = in_.find("\r\n\r\n")) == std::string::npos) {
-            if (!fill(end)) return {};
+        for (;;) {
+            if (auto reply = parse(false)) return *reply;
+            if (!fill(end)) return ended_ ? parse(true).value_or(Reply{}) : Reply{};
         }
+    }
+    int fd() const { return fd_; }
+
+private:
+    // The answer at the front of what came, taken out of it; nullopt while it is not whole. At the
+    // end of the stream (`ended`), an answer without a length ends there.
+    std::optional<Reply> parse(bool ended) {
+        const std::size_t headEnd = in_.find("\r\n\r\n");
+        if (headEnd == std::string::npos) return std::nullopt;
         const std::string head = in_.substr(0, headEnd);
-        in_.erase(0, headEnd + 4);
-        if (head.size() < 12 || !head.starts_with("HTTP/1.")) return {};
-        const int status = std::atoi(head.c_str() + 9);
+        if (head.size() < 12 || !head.starts_with("HTTP/1.")) return Reply{};
+        Reply reply;
+        reply.status = std::atoi(head.c_str() + 9);
         for (std::size_t at = head.find("\r\n"); at != std::string::npos;) {
             const auto next = head.find("\r\n", at + 2);
             const std::string line = head.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2);
             const auto colon = line.find(':');
             if (colon != std::string::npos) {
-                reply.headers.emplace_back(line.substr(0, colon), line.substr(line.find_first_not_of(' ', colon + 1)));
+                const auto value = line.find_first_not_of(' ', colon + 1);
+                reply.headers.emplace_back(line.substr(0, colon), value == std::string::npos ? "" : line.substr(value));
             }
             at = next;
         }
-        std::string encoding = reply.header("Transfer-Encoding");
+        std::size_t at = headEnd + 4;
         if (!reply.header("Content-Length").empty()) {
             const std::size_t length = std::stoul(reply.header("Content-Length"));
-            while (in_.size() < length) {
-                if (!fill(end)) return {};
-            }
-            reply.body = in_.substr(0, length);
-            in_.erase(0, length);
-        } else if (encoding.find("chunked") != std::string::npos) {
+            if (in_.size() < at + length) return std::nullopt;
+            reply.body = in_.substr(at, length);
+            at += length;
+        } else if (reply.header("Transfer-Encoding").find("chunked") != std::string::npos) {
             for (;;) {
-                std::size_t line;
-                while ((line = in_.find("\r\n")) == std::string::npos) {
-                    if (!fill(end)) return {};
-                }
-                const std::size_t size = std::stoul(in_.substr(0, line), nullptr, 16);
-                while (in_.size() < line + 2 + size + 2) {
-                    if (!fill(end)) return {};
-                }
+                const std::size_t line = in_.find("\r\n", at);
+                if (line == std::string::npos) return std::nullopt;
+                const std::size_t size = std::stoul(in_.substr(at, line - at), nullptr, 16);
+                if (in_.size() < line + 2 + size + 2) return std::nullopt;
                 reply.body += in_.substr(line + 2, size);
-                in_.erase(0, line + 2 + size + 2);
+                at = line + 2 + size + 2;
                 if (size == 0) break;
             }
         } else {
-            while (fill(end)) {
-            }
-            reply.body = std::move(in_);
-            in_.clear();
+            if (!ended) return std::nullopt;
+            reply.body = in_.substr(at);
+            at = in_.size();
         }
-        reply.status = status;
+        in_.erase(0, at);
         return reply;
     }
-
-private:
     bool readable(std::chrono::steady_clock::time_point end) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         pollfd p{fd_, POLLIN, 0};
@@ -178,7 +181,10 @@ private:
         if (fd_ < 0 || !readable(end)) return false;
         char buffer[16 * 1024];
         const auto n = ::recv(fd_, buffer, sizeof buffer, 0);
-        if (n <= 0) return false;
+        if (n <= 0) {
+            ended_ = true;
+            return false;
+        }
         in_.append(buffer, static_cast<std::size_t>(n));
         return true;
     }
@@ -186,6 +192,7 @@ private:
     int fd_ = -1;
     int port_ = 0;
     std::string in_;
+    bool ended_ = false;  // the server closed its side
 };
 
 // One request on a connection of its own.
