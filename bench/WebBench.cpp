@@ -9,7 +9,11 @@
 //  - WebCrowdedTap: a tap's round trip beside 50 waiting pages, 200 waiting requests whose clients
 //    left and 200 clients trickling their headers (Project) against the same tap alone (Floor). The
 //    counter `answered` is the share of taps and waiting pages answered.
+//  - WebSlowTap: a tap that starts a request the service answers after 100 ms: the tap's own round
+//    trip (Project) against the time until a waiting page shows what the tap showed at once, its
+//    waiting text (Floor). Near 1 when a tap returns without waiting for its request.
 #include "kit/foundation/RunLoop.h"
+#include "kit/net/HttpClient.h"
 #include "kit/sim/Driver.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
@@ -17,12 +21,14 @@
 #include "kit/ui/Window.h"
 #include "kit/web/WebClient.h"
 #include "kit/web/WebScreen.h"
+#include "support/LoopbackService.h"
 
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <sys/resource.h>
 
 #include <ctime>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -30,24 +36,42 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The service's slow answer.
+constexpr auto kSlowAnswer = std::chrono::milliseconds(100);
+
+// A label, a button that counts on it, and a button that loads from a slow service.
 class TapScreen : public kit::ui::ViewController {
 public:
+    explicit TapScreen(std::string slowAddress) : slowAddress_(std::move(slowAddress)) {}
+
     std::shared_ptr<kit::ui::Label> label = std::make_shared<kit::ui::Label>(kit::ui::Rect{20, 100, 300, 30}, "0");
     std::shared_ptr<kit::ui::Button> button = std::make_shared<kit::ui::Button>(kit::ui::Rect{20, 200, 100, 40});
+    std::shared_ptr<kit::ui::Button> slowButton = std::make_shared<kit::ui::Button>(kit::ui::Rect{20, 300, 100, 40});
     void viewDidLoad() override {
         button->outletName = "countBtn";
         button->setTitle("+1");
         button->addTarget([this](kit::ui::Control&) { label->text = std::to_string(++taps_); });
+        slowButton->outletName = "slowBtn";
+        slowButton->setTitle("load");
+        slowButton->addTarget([this](kit::ui::Control&) {
+            label->text = "loading " + std::to_string(++taps_);
+            kit::net::HttpClient::create()->GET(
+                slowAddress_, {}, [this](const kit::net::Response&) { label->text = "done " + std::to_string(taps_); },
+                [this](const kit::net::HttpError&) { label->text = "done " + std::to_string(taps_); });
+        });
         view()->addSubview(label);
         view()->addSubview(button);
+        view()->addSubview(slowButton);
     }
 
 private:
+    std::string slowAddress_;
     int taps_ = 0;
 };
 
 // The application's side: the main loop on its own thread, the key window and the web screen.
 struct Host {
+    support::LoopbackService service;
     std::shared_ptr<kit::ui::Window> window;
     std::unique_ptr<kit::sim::Driver> driver;
     std::unique_ptr<kit::web::WebScreen> web;
@@ -57,11 +81,16 @@ struct Host {
     static Host& shared() {
         static Host* host = [] {
             auto* made = new Host;
+            made->service.on({.path = "/slow"}).handle([](const support::RecordedRequest&) {
+                std::this_thread::sleep_for(kSlowAnswer);
+                return support::Answer{};
+            });
+            made->service.keepRequests(false);
             std::promise<void> ready;
             std::thread([made, &ready] {
                 kit::RunLoop::main().post([made, &ready] {
                     made->window = std::make_shared<kit::ui::Window>();
-                    made->window->setRootViewController(std::make_shared<TapScreen>());
+                    made->window->setRootViewController(std::make_shared<TapScreen>(made->service.baseAddress() + "/slow"));
                     made->window->makeKeyAndVisible();
                     made->driver = std::make_unique<kit::sim::Driver>();
                     made->web = std::make_unique<kit::web::WebScreen>(*made->driver);
@@ -84,8 +113,9 @@ struct Host {
     std::string poll(std::uint64_t since) const {
         return webtest::request("GET", "/screen?since=" + std::to_string(since), port, pass());
     }
-    std::string tap() const {
-        return webtest::request("POST", "/click", port, pass(), R"({"x": 70, "y": 220})", "application/json");
+    std::string tap(int y = 220) const {
+        return webtest::request("POST", "/click", port, pass(), R"({"x": 70, "y": )" + std::to_string(y) + "}",
+                                "application/json");
     }
     std::uint64_t version() const {
         return webtest::exchange(port, "GET", "/screen?since=0", pass()).json().value("version", std::uint64_t(0));
@@ -93,6 +123,34 @@ struct Host {
 };
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// A page asks for the next screen and, once its request is parked, a tap at (70, y) goes; returns
+// when the tap went. Then reads both answers as they come, one thread watching both so that both
+// times are read alike, until `enough()` holds (or 10 s pass): each page answer goes to `page`, the
+// tap's to `tap`.
+Clock::time_point tapWhileAPageWaits(const Host& host, webtest::Connection& waiting, webtest::Connection& tapping,
+                                     std::uint64_t version, int y) {
+    waiting.send(host.poll(version));
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    const auto t0 = Clock::now();
+    tapping.send(host.tap(y));
+    return t0;
+}
+void watch(webtest::Connection& waiting, webtest::Connection& tapping,
+           const std::function<void(const webtest::Reply&)>& page, const std::function<void(const webtest::Reply&)>& tap,
+           const std::function<bool()>& enough) {
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while (!enough() && Clock::now() < end) {
+        pollfd both[2] = {{waiting.fd(), POLLIN, 0}, {tapping.fd(), POLLIN, 0}};
+        if (::poll(both, 2, 100) <= 0) continue;
+        if (both[0].revents) {
+            if (const auto seen = waiting.read(std::chrono::milliseconds(0)); seen.status) page(seen);
+        }
+        if (both[1].revents) {
+            if (const auto tapped = tapping.read(std::chrono::milliseconds(0)); tapped.status) tap(tapped);
+        }
+    }
+}
 
 double processorSeconds() {
     timespec t{};
@@ -131,25 +189,20 @@ void change(benchmark::State& state, bool page) {
     webtest::Connection waiting(host.port), tapping(host.port);
     std::uint64_t version = host.version();
     for (auto _ : state) {
-        waiting.send(host.poll(version));
-        // The poll is parked before the tap goes (a page that has just asked again).
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-        const auto t0 = Clock::now();
-        tapping.send(host.tap());
-        // One thread watches both, so both times are read alike.
+        const auto t0 = tapWhileAPageWaits(host, waiting, tapping, version, 220);
         webtest::Reply seen, tapped;
         Clock::time_point heard{}, answered{};
-        const auto end = t0 + std::chrono::seconds(10);
-        while ((seen.status == 0 || tapped.status == 0) && Clock::now() < end) {
-            pollfd both[2] = {{waiting.fd(), POLLIN, 0}, {tapping.fd(), POLLIN, 0}};
-            if (::poll(both, 2, 100) <= 0) continue;
-            if (seen.status == 0 && both[0].revents && (seen = waiting.read(std::chrono::milliseconds(0))).status) {
+        watch(
+            waiting, tapping,
+            [&](const webtest::Reply& r) {
+                seen = r;
                 heard = Clock::now();
-            }
-            if (tapped.status == 0 && both[1].revents && (tapped = tapping.read(std::chrono::milliseconds(0))).status) {
+            },
+            [&](const webtest::Reply& r) {
+                tapped = r;
                 answered = Clock::now();
-            }
-        }
+            },
+            [&] { return seen.status != 0 && tapped.status != 0; });
         if (tapped.status != 200 || seen.status != 200) return state.SkipWithError("no answer");
         version = seen.json().value("version", version);
         state.SetIterationTime(seconds((page ? heard : answered) - t0));
@@ -197,6 +250,8 @@ void crowdedTap(benchmark::State& state, bool crowd) {
             version = std::max(version, seen.json().value("version", version));
         }
         for (auto& page : pages) page.send(host.poll(version));
+        // The pages are waiting again before the next tap.
+        if (crowd) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         state.ResumeTiming();
     }
     state.counters["answered"] = asked ? static_cast<double>(answered) / static_cast<double>(asked) : 0.0;
@@ -205,5 +260,40 @@ void BM_WebCrowdedTap_Project(benchmark::State& state) { crowdedTap(state, true)
 void BM_WebCrowdedTap_Floor(benchmark::State& state) { crowdedTap(state, false); }
 BENCHMARK(BM_WebCrowdedTap_Project)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WebCrowdedTap_Floor)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A tap whose request is slow: when the tap returns, and when a waiting page shows its waiting text.
+void slowTap(benchmark::State& state, bool tap) {
+    auto& host = Host::shared();
+    if (host.port == 0) return state.SkipWithError("the web screen did not start");
+    webtest::Connection waiting(host.port), tapping(host.port);
+    std::uint64_t version = host.version();
+    for (auto _ : state) {
+        const auto t0 = tapWhileAPageWaits(host, waiting, tapping, version, 320);
+        Clock::time_point shown{}, tapped{};
+        bool done = false;
+        // Until the tap is answered and the page has shown the waiting text and then the answer.
+        watch(
+            waiting, tapping,
+            [&](const webtest::Reply& seen) {
+                if (seen.status != 200) return;
+                if (shown == Clock::time_point{} && seen.body.find("loading ") != std::string::npos) shown = Clock::now();
+                done = seen.body.find("done ") != std::string::npos;
+                version = seen.json().value("version", version);
+                if (!done) waiting.send(host.poll(version));
+            },
+            [&](const webtest::Reply& r) {
+                if (r.status == 200) tapped = Clock::now();
+            },
+            [&] { return tapped != Clock::time_point{} && done; });
+        if (shown == Clock::time_point{} || tapped == Clock::time_point{} || !done) {
+            return state.SkipWithError("the page never showed the tap");
+        }
+        state.SetIterationTime(seconds((tap ? tapped : shown) - t0));
+    }
+}
+void BM_WebSlowTap_Project(benchmark::State& state) { slowTap(state, true); }
+void BM_WebSlowTap_Floor(benchmark::State& state) { slowTap(state, false); }
+BENCHMARK(BM_WebSlowTap_Project)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WebSlowTap_Floor)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

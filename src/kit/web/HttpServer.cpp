@@ -218,6 +218,14 @@ bool RequestReader::readHead(std::string_view head) {
     return true;
 }
 
+bool RequestReader::takeBody() {
+    const std::size_t take = std::min(left_, buffer_.size());
+    request_.body.append(buffer_, 0, take);
+    buffer_.erase(0, take);
+    left_ -= take;
+    return left_ == 0;
+}
+
 RequestReader::State RequestReader::next() {
     for (;;) {
         switch (phase_) {
@@ -240,15 +248,10 @@ RequestReader::State RequestReader::next() {
             if (!read) return fail(failure_);
             break;
         }
-        case Phase::Body: {
-            const std::size_t take = std::min(left_, buffer_.size());
-            request_.body.append(buffer_, 0, take);
-            buffer_.erase(0, take);
-            left_ -= take;
-            if (left_ > 0) return State::Incomplete;
+        case Phase::Body:
+            if (!takeBody()) return State::Incomplete;
             phase_ = Phase::Head;
             return State::Complete;
-        }
         case Phase::ChunkSize: {
             const auto end = buffer_.find("\r\n");
             if (end == std::string::npos) {
@@ -270,15 +273,10 @@ RequestReader::State RequestReader::next() {
             trailer_ = 0;
             break;
         }
-        case Phase::ChunkData: {
-            const std::size_t take = std::min(left_, buffer_.size());
-            request_.body.append(buffer_, 0, take);
-            buffer_.erase(0, take);
-            left_ -= take;
-            if (left_ > 0) return State::Incomplete;
+        case Phase::ChunkData:
+            if (!takeBody()) return State::Incomplete;
             phase_ = Phase::ChunkEnd;
             break;
-        }
         case Phase::ChunkEnd:
             if (buffer_.size() < 2) return State::Incomplete;
             if (!buffer_.starts_with("\r\n")) return fail(400);
@@ -357,11 +355,14 @@ struct HttpServer::Core {
 
     // Any thread: `response` answers `exchange` (sent from the server's thread).
     void post(std::shared_ptr<Exchange> exchange, HttpResponse response) {
+        bool first = false;
         {
             std::lock_guard lock(mutex);
+            first = outbox.empty();
             outbox.emplace_back(std::move(exchange), std::move(response));
         }
-        signal();
+        // Answers that come together wake the server once: it takes the whole outbox.
+        if (first) signal();
     }
 
     void signal() {

@@ -76,6 +76,8 @@ private:
     enum class Phase { Head, Body, ChunkSize, ChunkData, ChunkEnd, Trailer };
     State fail(int status);
     bool readHead(std::string_view head);
+    // Moves up to `left_` bytes of what came into the body; true once all of them are in.
+    bool takeBody();
 
     Limits limits_;
     std::string buffer_;

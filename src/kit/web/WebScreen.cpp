@@ -10,6 +10,7 @@
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -123,7 +124,7 @@ struct WebScreen::State : std::enable_shared_from_this<State> {
     Touches touches;
     const std::string token;
     std::unique_ptr<HttpServer> server;
-    int port = 0;
+    std::atomic<int> port{0};  // read on the server's thread
     bool hooked = false;  // the run loop calls refresh after its work
     std::function<void()> onQuit;
     // Tells this run's versions from another's (a page left open while mivo started again).
