@@ -232,6 +232,9 @@ void crowdedTap(benchmark::State& state, bool crowd) {
             gone.abandon();
         }
         for (int i = 0; i < 200; ++i) trickling.emplace_back(host.port).send("GET / HTTP/1.1\r\nX-Slow: 1\r\n");
+        // The server has taken the crowd in (accepted, read, parked) before the first tap.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        host.version();
     }
     webtest::Connection tapping(host.port);
     std::size_t asked = 0, answered = 0;

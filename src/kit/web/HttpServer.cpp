@@ -461,12 +461,10 @@ struct HttpServer::Core {
     void serve(Connection& c) {
         const std::uint64_t id = c.id;
         if (c.exchange || !c.out.empty()) return;
-        const bool wasStarted = c.reader.started();
         const bool hadHeaders = c.reader.headersRead();
         switch (c.reader.next()) {
         case RequestReader::State::Incomplete:
-            // The header's and the body's time run from the first byte and from the header's end.
-            if (!wasStarted && c.reader.started()) c.since = Clock::now();
+            // The body's time runs from the header's end.
             if (!hadHeaders && c.reader.headersRead()) c.since = Clock::now();
             return;
         case RequestReader::State::Failed: {
@@ -501,6 +499,8 @@ struct HttpServer::Core {
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
             // The client closed (or half-closed) or failed: nobody is left to answer.
             if (n <= 0) return close(id);
+            // The header's time runs from the request's first byte.
+            if (!c.reader.started() && !c.exchange && c.out.empty()) c.since = Clock::now();
             c.reader.append(std::string_view(buffer, static_cast<std::size_t>(n)));
             if (c.exchange || !c.out.empty()) {
                 // Sent ahead while an answer is due: kept, up to one more request's worth.

@@ -248,6 +248,9 @@ TEST_F(BrowserTest, IntroPagesLoginAndTheTillageGridInHeadlessChromium) {
     // The whole address, its token included.
     const std::string address = said.substr(at, said.find_first_of(" \n", at) - at);
     ASSERT_THAT(address, testing::MatchesRegex("http://127\\.0\\.0\\.1:[0-9]+/\\?token=[0-9a-f]{64}"));
+    // Whoever finds the port without the address gets nothing.
+    const int port = std::atoi(address.c_str() + std::strlen("http://127.0.0.1:"));
+    for (const char* path : {"/", "/screen?since=0"}) EXPECT_EQ(webtest::exchange(port, "GET", path).status, 403) << path;
 
     Child driverProcess({chromedriver, "--port=0", "--log-path=" + (kShots / "chromedriver.log").string()});
     const std::string started = driverProcess.readUntil("successfully on port ", std::chrono::seconds(15));

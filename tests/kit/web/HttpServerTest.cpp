@@ -226,8 +226,12 @@ TEST_F(HttpServerTest, AClientTooSlowWithItsHeaderOrBodyIsCut) {
     cut += header.closedByServer(std::chrono::seconds(5));
     cut += body.closedByServer(std::chrono::seconds(5));
     EXPECT_EQ(cut, 2);
-    // A connection that has sent nothing yet waits for its first request longer.
-    idle.send(webtest::request("GET", "/late", port()));
+    // A connection that has sent nothing yet waits for its first request longer, and the header's
+    // time runs from its first byte.
+    const std::string late = webtest::request("GET", "/late", port());
+    idle.send(late.substr(0, 10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    idle.send(late.substr(10));
     EXPECT_EQ(idle.read(std::chrono::seconds(5)).body, "/late:");
 }
 
