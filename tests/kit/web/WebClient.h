@@ -47,18 +47,19 @@ struct Reply {
 };
 
 // The bytes of a request to 127.0.0.1:`port` (Host added unless `headers` has one; a body gets its
-// Content-Length).
+// Content-Length unless `headers` say it comes in chunks, which then follow).
 inline std::string request(const std::string& method, const std::string& target, int port, const Headers& headers = {},
                            const std::string& body = {}, const std::string& type = {}) {
     std::string out = method + " " + target + " HTTP/1.1\r\n";
-    bool host = false;
+    bool host = false, chunked = false;
     for (const auto& [name, value] : headers) {
         host = host || name == "Host";
+        chunked = chunked || name == "Transfer-Encoding";
         out += name + ": " + value + "\r\n";
     }
     if (!host) out += "Host: 127.0.0.1:" + std::to_string(port) + "\r\n";
     if (!type.empty()) out += "Content-Type: " + type + "\r\n";
-    if (method == "POST" || !body.empty()) out += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    if (!chunked && (method == "POST" || !body.empty())) out += "Content-Length: " + std::to_string(body.size()) + "\r\n";
     return out + "\r\n" + body;
 }
 

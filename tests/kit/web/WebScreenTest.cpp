@@ -232,6 +232,13 @@ TEST_F(WebScreenTest, MalformedActionsAreRefused) {
     EXPECT_EQ(request("GET", "/screen?since=x").status, 400);
     EXPECT_EQ(request("GET", "/image/..%2Fsettings.sample").status, 404);
     EXPECT_EQ(request("GET", "/nothing").status, 404);
+    // A body past 64 KB, with a length or in chunks.
+    EXPECT_EQ(request("POST", "/command", std::string(70000, ' ')).status, 413);
+    webtest::Connection chunked(web.port());
+    chunked.send(webtest::request("POST", "/command", web.port(),
+                                  {{"Cookie", web.cookie()}, {"Transfer-Encoding", "chunked"}}, {}, "application/json") +
+                 "8000\r\n" + std::string(0x8000, ' ') + "\r\n8001\r\n");
+    EXPECT_EQ(chunked.read(std::chrono::seconds(5)).status, 413);
 }
 
 TEST_F(WebScreenTest, ThePageRunsOnlyItsOwnScriptAndPutsTextsInAsText) {
