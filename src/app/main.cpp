@@ -31,7 +31,8 @@ constexpr const char* kUsage =
     "  --home DIR       the application's folder (default: $MIVO_HOME or ~/.local/share/mivo)\n"
     "  --settings FILE  the settings file (default: $MIVO_SETTINGS or <home>/settings)\n"
     "  --script FILE    read commands from FILE instead of the keyboard\n"
-    "  --web [PORT]     show the screen in a browser at http://127.0.0.1:PORT/ (default 8375)\n"
+    "  --web [PORT]     show the screen in a browser (port 8375 by default); open the address\n"
+    "                   it prints, http://127.0.0.1:PORT/?token=..., which only this run knows\n"
     "  --commands       print the command list (as the README shows it)\n";
 
 struct Options {

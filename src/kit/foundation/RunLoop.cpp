@@ -112,6 +112,8 @@ std::size_t RunLoop::runTasks() {
             task = std::move(tasks_.front());
             tasks_.pop_front();
         }
+        // Set first: a loop pumped from inside the task (a command settling) calls the hook too.
+        worked_ = true;
         task();
         ++ran;
     }
@@ -141,6 +143,7 @@ bool RunLoop::runOneDueTimer(TimePoint now) {
             timer->valid_ = false;
         }
     }
+    worked_ = true;
     timer->fn_(*timer);
     return true;
 }
@@ -203,6 +206,15 @@ bool RunLoop::pump(const std::function<bool()>& done, std::chrono::milliseconds 
             seen = wakeups_;
         }
         runPending();
+        if (worked_) {
+            worked_ = false;
+            std::shared_ptr<const std::function<void()>> hook;
+            {
+                std::lock_guard lock(mutex_);
+                hook = afterWork_;
+            }
+            if (hook) (*hook)();
+        }
         if (done()) return true;
         const auto steadyNow = std::chrono::steady_clock::now();
         if (steadyNow >= deadline) return false;
@@ -268,6 +280,11 @@ void RunLoop::quit() {
         ++wakeups_;
     }
     wake_.notify_all();
+}
+
+void RunLoop::setAfterWork(std::function<void()> hook) {
+    std::lock_guard lock(mutex_);
+    afterWork_ = hook ? std::make_shared<const std::function<void()>>(std::move(hook)) : nullptr;
 }
 
 std::size_t RunLoop::pendingTasks() const {

@@ -96,6 +96,12 @@ public:
     void run();
     void quit();
 
+    // Called on the loop once it has run tasks or timers and nothing more is ready, in run() and
+    // the pump calls (what advance() ran included): a screen drawn elsewhere, such as the web
+    // screen, draws again only when something may have changed. One hook at a time; an empty
+    // function removes it.
+    void setAfterWork(std::function<void()> hook);
+
     std::size_t pendingTasks() const;
     std::size_t activeTimers() const;
     // Drop every task and timer (tests start each case from a clean loop).
@@ -120,6 +126,8 @@ private:
     std::atomic<std::uint64_t> wakeups_{0};
     int external_ = 0;
     bool quit_ = false;
+    std::shared_ptr<const std::function<void()>> afterWork_;
+    bool worked_ = false;  // the loop's thread only: work ran since the hook was last called
 };
 
 }  // namespace kit

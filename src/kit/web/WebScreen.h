@@ -19,21 +19,29 @@
 // Each POST answers {"answer": "...", "echo": "...", "version": N, "screen": {...}} with the screen
 // as the action left it.
 //
-// Threads: the server answers on its own threads and never touches a view. Whatever needs the
-// screen is handed to the main run loop (RunLoop::post) and the server's thread waits for the
-// answer; the main loop never waits for the server. Actions are handed over one at a time. While
-// a page waits for a change, the screen is drawn again on the main loop about ten times a second,
-// so timers, answers arriving and animations ending reach the page without a reload.
+// Threads: the server (kit/web/HttpServer.h) answers on a thread of its own and never touches a
+// view, and never waits: whatever needs the screen is handed to the main run loop (RunLoop::post),
+// which answers when it is done. Actions run there one at a time, in the order they came. A page
+// waiting for a change holds no thread: its request is parked and answered from the main loop as
+// soon as a drawing differs from the one it has. The screen is drawn again only when something may
+// have changed it: after the main loop ran tasks or timers (RunLoop::setAfterWork: an answer
+// arrived, a timer fired, an animation moved) and after each action, so an idle screen costs
+// nothing, and changes made while an action is still under way reach the page as they happen.
 //
 // Safety: the server listens on 127.0.0.1 only and answers only requests addressed to it by that
 // address or as localhost (the Host header), so another site cannot reach it through a name that
-// resolves to the loopback address. Actions must come as JSON from the page's own origin (a
-// browser sends another site's request with its Origin, or asks first, which is refused). The page
-// runs only its own script (Content-Security-Policy) and puts every text in as text.
+// resolves to the loopback address. Each run makes a secret token; the address mivo prints carries
+// it (?token=…), and the first answer to that address sets it as a cookie (HttpOnly,
+// SameSite=Strict) that the page's later requests carry. A request with neither is refused (403),
+// so another user of the machine who finds the port sees and does nothing. Actions must come as
+// JSON from the page's own origin (a browser sends another site's request with its Origin, or asks
+// first, which is refused). The page runs only its own script (Content-Security-Policy) and puts
+// every text in as text.
 #include "kit/sim/Driver.h"
 #include "kit/sim/Screen.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -48,22 +56,30 @@ public:
     WebScreen(const WebScreen&) = delete;
     WebScreen& operator=(const WebScreen&) = delete;
 
-    // Listens on 127.0.0.1:`port` (0: a free port the system picks). False, with the reason in
-    // `error`, when it cannot.
+    // Listens on 127.0.0.1:`port` (0: a free port the system picks) and has the screen drawn on the
+    // main loop; from then on the main loop draws it again after its work (RunLoop::setAfterWork).
+    // False, with the reason in `error`, when it cannot.
     bool start(int port, std::string& error);
     // Stops answering; requests waiting for the main loop are answered 503. Also on destruction.
     void stop();
     int port() const;
-    // "http://127.0.0.1:PORT/"
+    // "http://127.0.0.1:PORT/?token=TOKEN": the address that opens the page.
     std::string address() const;
+    // This run's token, and the cookie that carries it ("NAME=TOKEN").
+    const std::string& token() const;
+    std::string cookie() const;
 
     // How long GET /screen waits for a change before it answers with the same version (25 s).
     void setLongPollTimeout(std::chrono::milliseconds timeout);
     // Runs on the main loop after a `quit` from the page's command line.
     void setOnQuit(std::function<void()> onQuit);
 
-    // On the main loop: draws the screen now and answers the pages waiting for a change.
+    // On the main loop: draws the screen now and answers the pages waiting for a change when the
+    // drawing differs from the last one.
     void refresh();
+    // How many times the screen was drawn, and how many drawings differed from the one before.
+    std::uint64_t drawings() const;
+    std::uint64_t version() const;
 
 private:
     struct State;

@@ -3,13 +3,13 @@
 // with a mouse and a keyboard would: the intro pages by dragging, "立即体验" by a click, the login by
 // typing and clicking, then the tillage grid, whose goods names carry markup that must show as
 // text. Each step leaves a screenshot in <build>/web-screens/ for a person to look at.
+#include "kit/web/WebClient.h"
 #include "support/AppHarness.h"
 
 #include "kit/crypto/Base64.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
-#include <httplib.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -126,10 +126,7 @@ private:
 // chromedriver's W3C WebDriver API, one session.
 class WebDriver {
 public:
-    explicit WebDriver(int port) : client_("127.0.0.1", port) {
-        client_.set_read_timeout(60, 0);
-        client_.set_connection_timeout(2, 0);
-    }
+    explicit WebDriver(int port) : port_(port) {}
     ~WebDriver() {
         if (!session_.empty()) call("DELETE", "");
     }
@@ -137,7 +134,7 @@ public:
     bool ready(std::chrono::milliseconds timeout) {
         const auto end = std::chrono::steady_clock::now() + timeout;
         while (std::chrono::steady_clock::now() < end) {
-            if (auto r = client_.Get("/status"); r && r->status == 200) return true;
+            if (send("GET", "/status").status == 200) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
@@ -150,21 +147,19 @@ public:
         const json capabilities = {
             {"capabilities",
              {{"alwaysMatch", {{"browserName", "chrome"}, {"goog:chromeOptions", {{"binary", chromium}, {"args", args}}}}}}}};
-        auto r = client_.Post("/session", capabilities.dump(), "application/json");
-        if (!r) return "chromedriver does not answer";
-        const auto answer = json::parse(r->body, nullptr, false);
-        if (r->status != 200 || answer.is_discarded()) return r->body;
+        const auto r = send("POST", "/session", capabilities.dump());
+        if (r.status == 0) return "chromedriver does not answer";
+        const auto answer = r.json();
+        if (r.status != 200 || answer.is_discarded()) return r.body;
         session_ = answer["value"]["sessionId"];
         return {};
     }
     json call(const std::string& method, const std::string& path, const json& body = json::object()) {
         const std::string where = "/session/" + session_ + path;
-        auto r = method == "GET"      ? client_.Get(where.c_str())
-                 : method == "DELETE" ? client_.Delete(where.c_str())
-                                      : client_.Post(where.c_str(), body.dump(), "application/json");
-        if (!r) return {{"error", "no answer"}};
-        const auto answer = json::parse(r->body, nullptr, false);
-        if (answer.is_discarded()) return {{"error", r->body}};
+        const auto r = send(method, where, method == "POST" ? body.dump() : std::string());
+        if (r.status == 0) return {{"error", "no answer"}};
+        const auto answer = r.json();
+        if (answer.is_discarded()) return {{"error", r.body}};
         return answer["value"];
     }
     json script(const std::string& code, const json& args = json::array()) {
@@ -198,7 +193,12 @@ public:
     }
 
 private:
-    httplib::Client client_;
+    webtest::Reply send(const std::string& method, const std::string& path, const std::string& body = {}) {
+        return webtest::exchange(port_, method, path, {}, body, method == "POST" ? "application/json" : "",
+                                 std::chrono::seconds(60));
+    }
+
+    int port_;
     std::string session_;
 };
 
@@ -245,7 +245,12 @@ TEST_F(BrowserTest, IntroPagesLoginAndTheTillageGridInHeadlessChromium) {
     const std::string said = mivo.readUntil("http://127.0.0.1:", std::chrono::seconds(15));
     const auto at = said.find("http://127.0.0.1:");
     ASSERT_NE(at, std::string::npos) << said;
-    const std::string address = said.substr(at, said.find('/', at + 7) + 1 - at);
+    // The whole address, its token included.
+    const std::string address = said.substr(at, said.find_first_of(" \n", at) - at);
+    ASSERT_THAT(address, testing::MatchesRegex("http://127\\.0\\.0\\.1:[0-9]+/\\?token=[0-9a-f]{64}"));
+    // Whoever finds the port without the address gets nothing.
+    const int port = std::atoi(address.c_str() + std::strlen("http://127.0.0.1:"));
+    for (const char* path : {"/", "/screen?since=0"}) EXPECT_EQ(webtest::exchange(port, "GET", path).status, 403) << path;
 
     Child driverProcess({chromedriver, "--port=0", "--log-path=" + (kShots / "chromedriver.log").string()});
     const std::string started = driverProcess.readUntil("successfully on port ", std::chrono::seconds(15));

@@ -1,6 +1,8 @@
 // The web screen's server, spoken to over HTTP while the test's main loop runs: the live page
-// (a waiting page hears of timers, answers and alerts), actions and commands, and what keeps the
-// server to the loopback address and the page's own requests.
+// (a waiting page hears of timers, answers and alerts, and only of changes), actions and commands,
+// a server that answers while the main loop works, and what keeps the screen to its owner, the
+// loopback address and the page's own requests.
+#include "kit/web/WebClient.h"
 #include "support/ScreenHarness.h"
 
 #include "kit/foundation/RunLoop.h"
@@ -12,8 +14,8 @@
 
 #include <arpa/inet.h>
 #include <gmock/gmock.h>
-#include <httplib.h>
 #include <ifaddrs.h>
+#include <sys/resource.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -50,6 +52,7 @@ public:
         });
     }
     void load() {
+        nameLabel->text = "加载中";
         kit::net::HttpClient::create()->GET(
             address_ + "/goods", {},
             [weak = weakFrom(this)](const kit::net::Response& r) {
@@ -66,12 +69,8 @@ private:
     int seconds_ = 0;
 };
 
-struct Reply {
-    int status = 0;  // 0: no answer
-    std::string body;
-    httplib::Headers headers;
-    nlohmann::json json() const { return nlohmann::json::parse(body, nullptr, false); }
-};
+using webtest::Headers;
+using webtest::Reply;
 
 class WebScreenTest : public support::ScreenHarness {
 protected:
@@ -87,28 +86,23 @@ protected:
 
     std::string host() const { return "127.0.0.1:" + std::to_string(web.port()); }
 
-    // A request on another thread; `wait` runs the main loop until it is answered.
-    std::future<Reply> send(std::string method, std::string path, std::string body = {},
-                            httplib::Headers headers = {}, std::string type = "application/json") {
+    // A request on another thread, with this run's cookie unless `headers` has a Cookie;
+    // `wait` runs the main loop until it is answered.
+    std::future<Reply> send(std::string method, std::string path, std::string body = {}, Headers headers = {},
+                            std::string type = "application/json") {
+        if (std::none_of(headers.begin(), headers.end(), [](const auto& h) { return h.first == "Cookie"; })) {
+            headers.emplace_back("Cookie", web.cookie());
+        }
+        if (method == "GET") type.clear();
         return std::async(std::launch::async, [=, port = web.port()] {
-            httplib::Client client("127.0.0.1", port);
-            client.set_read_timeout(10, 0);
-            auto result = method == "GET" ? client.Get(path.c_str(), headers)
-                                          : client.Post(path.c_str(), headers, body, type.c_str());
-            Reply reply;
-            if (result) {
-                reply.status = result->status;
-                reply.body = result->body;
-                reply.headers = result->headers;
-            }
-            return reply;
+            return webtest::exchange(port, method, path, headers, body, type);
         });
     }
     Reply wait(std::future<Reply>& pending) {
         EXPECT_TRUE(pumpUntil([&] { return pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
         return pending.get();
     }
-    Reply request(std::string method, std::string path, std::string body = {}, httplib::Headers headers = {},
+    Reply request(std::string method, std::string path, std::string body = {}, Headers headers = {},
                   std::string type = "application/json") {
         auto pending = send(std::move(method), std::move(path), std::move(body), std::move(headers), std::move(type));
         return wait(pending);
@@ -135,9 +129,17 @@ TEST_F(WebScreenTest, AWaitingPageHearsOfTimersAnswersAndAlertsWithoutAskingAgai
     EXPECT_THAT(texts(first), testing::Contains("第0秒"));
     EXPECT_THAT(first["screen"]["text"].get<std::string>(), HasSubstr("label \"第0秒\""));
 
-    // Nothing changes: the page keeps waiting (the screen is drawn again meanwhile, the same).
+    // Nothing happens: the page keeps waiting, and nothing is drawn meanwhile.
     auto waiting = send("GET", "/screen?since=" + std::to_string(v1));
+    const auto drawings = web.drawings();
     pumpUntil([] { return false; }, std::chrono::milliseconds(400));
+    EXPECT_NE(waiting.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    EXPECT_EQ(web.drawings(), drawings) << "an idle screen is not drawn";
+    // Work that changes nothing is drawn once and wakes no page.
+    kit::RunLoop::main().post([] {});
+    pumpUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(web.drawings(), drawings + 1);
+    EXPECT_EQ(web.version(), v1);
     EXPECT_NE(waiting.wait_for(std::chrono::seconds(0)), std::future_status::ready);
 
     // A timer tick.
@@ -147,8 +149,9 @@ TEST_F(WebScreenTest, AWaitingPageHearsOfTimersAnswersAndAlertsWithoutAskingAgai
     EXPECT_THAT(texts(ticked), testing::Contains("第1秒"));
 
     // An answer arriving from the service: its text goes to the page as a string.
+    // (What the application does happens in the main loop's tasks, as here.)
     auto answered = send("GET", "/screen?since=" + std::to_string(ticked["version"].get<std::uint64_t>()));
-    live->load();
+    kit::RunLoop::main().post([this] { live->load(); });
     auto reply = wait(answered).json();
     for (int i = 0; i < 5 && !testing::Value(texts(reply), testing::Contains("<script>alert(1)</script>")); ++i) {
         auto again = send("GET", "/screen?since=" + std::to_string(reply["version"].get<std::uint64_t>()));
@@ -160,7 +163,7 @@ TEST_F(WebScreenTest, AWaitingPageHearsOfTimersAnswersAndAlertsWithoutAskingAgai
     auto alerted = send("GET", "/screen?since=" + std::to_string(reply["version"].get<std::uint64_t>()));
     auto alert = AlertController::alertControllerWithTitle("提示", "网络错误", AlertControllerStyle::Alert);
     alert->addAction(AlertAction::actionWithTitle("确定", AlertActionStyle::Default));
-    live->presentViewController(alert, true);
+    kit::RunLoop::main().post([this, alert] { live->presentViewController(alert, true); });
     const auto shown = wait(alerted).json();
     EXPECT_THAT(texts(shown), testing::IsSupersetOf({"提示", "网络错误", "确定"}));
 }
@@ -214,8 +217,10 @@ TEST_F(WebScreenTest, AFaultWhileLayingOutIsShownNotThrown) {
     auto faulty = std::make_shared<Faulty>(Rect{0, 0, 10, 10});
     live->view()->addSubview(faulty);
     const auto before = request("GET", "/screen?since=0").json();
-    faulty->fail = true;
-    faulty->setNeedsLayout();
+    kit::RunLoop::main().post([faulty] {
+        faulty->fail = true;
+        faulty->setNeedsLayout();
+    });
     const auto failed = request("GET", "/screen?since=" + std::to_string(before["version"].get<std::uint64_t>())).json();
     EXPECT_EQ(failed["screen"]["text"], "error: the data source failed\n");
     EXPECT_TRUE(failed["screen"]["shapes"].empty());
@@ -233,20 +238,26 @@ TEST_F(WebScreenTest, MalformedActionsAreRefused) {
     EXPECT_EQ(request("GET", "/screen?since=x").status, 400);
     EXPECT_EQ(request("GET", "/image/..%2Fsettings.sample").status, 404);
     EXPECT_EQ(request("GET", "/nothing").status, 404);
+    // A body past 64 KB, with a length or in chunks.
+    EXPECT_EQ(request("POST", "/command", std::string(70000, ' ')).status, 413);
+    webtest::Connection chunked(web.port());
+    chunked.send(webtest::request("POST", "/command", web.port(),
+                                  {{"Cookie", web.cookie()}, {"Transfer-Encoding", "chunked"}}, {}, "application/json") +
+                 "8000\r\n" + std::string(0x8000, ' ') + "\r\n8001\r\n");
+    EXPECT_EQ(chunked.read(std::chrono::seconds(5)).status, 413);
 }
 
 TEST_F(WebScreenTest, ThePageRunsOnlyItsOwnScriptAndPutsTextsInAsText) {
     const auto page = request("GET", "/");
     EXPECT_EQ(page.status, 200);
     EXPECT_THAT(page.body, HasSubstr("<script src=\"/page.js\" defer></script>"));
-    const auto policy = page.headers.find("Content-Security-Policy");
-    ASSERT_NE(policy, page.headers.end());
-    EXPECT_THAT(policy->second, HasSubstr("script-src 'self'"));
-    EXPECT_THAT(policy->second, Not(HasSubstr("unsafe")));
-    EXPECT_EQ(page.headers.find("X-Content-Type-Options")->second, "nosniff");
+    const auto policy = page.header("Content-Security-Policy");
+    EXPECT_THAT(policy, HasSubstr("script-src 'self'"));
+    EXPECT_THAT(policy, Not(HasSubstr("unsafe")));
+    EXPECT_EQ(page.header("X-Content-Type-Options"), "nosniff");
     const auto script = request("GET", "/page.js");
     EXPECT_EQ(script.body, kit::web::kPageScript);
-    EXPECT_THAT(script.headers.find("Content-Type")->second, HasSubstr("javascript"));
+    EXPECT_THAT(script.header("Content-Type"), HasSubstr("javascript"));
     // No text reaches the page as markup.
     for (const char* sink : {"innerHTML", "outerHTML", "insertAdjacentHTML", "document.write", "eval(", "Function("}) {
         EXPECT_THAT(std::string(kit::web::kPageScript), Not(HasSubstr(sink))) << sink;
@@ -265,6 +276,130 @@ TEST_F(WebScreenTest, OnlyRequestsAddressedToTheLoopbackAndActionsFromThePageAre
     EXPECT_EQ(request("POST", "/command", R"({"line":"show"})", {{"Sec-Fetch-Site", "cross-site"}}).status, 403);
     EXPECT_EQ(request("POST", "/command", R"({"line":"show"})", {}, "text/plain").status, 415);
     EXPECT_EQ(request("POST", "/command", R"({"line":"show"})", {{"Origin", "http://127.0.0.1:" + port}}).status, 200);
+}
+
+// The owner's token: the address mivo prints carries it, its first answer sets the cookie, and a
+// request with neither sees and does nothing.
+TEST_F(WebScreenTest, OnlyTheAddressWithItsTokenOrItsCookieOpensTheScreen) {
+    const std::string port = std::to_string(web.port());
+    const std::string token = web.token();
+    EXPECT_THAT(token, testing::MatchesRegex("[0-9a-f]{64}"));
+    EXPECT_EQ(web.address(), "http://127.0.0.1:" + port + "/?token=" + token);
+    EXPECT_NE(kit::web::WebScreen(driver).token(), token) << "each run makes its own";
+
+    std::string wrong = token;
+    wrong.back() = wrong.back() == '0' ? '1' : '0';
+    const std::string click = R"({"x": 70, "y": 220})";
+    struct Case {
+        const char* what;
+        std::string method, target, cookie;
+    };
+    const std::vector<Case> refused = {
+        {"the page, bare", "GET", "/", ""},
+        {"the script", "GET", "/page.js", ""},
+        {"the screen", "GET", "/screen?since=0", ""},
+        {"a picture", "GET", "/image/4.jpg", ""},
+        {"a click", "POST", "/click", ""},
+        {"a wrong token", "GET", "/?token=" + wrong, ""},
+        {"a token cut short", "GET", "/?token=" + token.substr(0, 63), ""},
+        {"an empty token", "GET", "/?token=", ""},
+        {"a wrong cookie", "POST", "/click", "mivo-" + port + "=" + wrong},
+        {"another port's cookie", "POST", "/click", "mivo-1=" + token},
+        {"the token under another name", "GET", "/screen?since=0", "token=" + token},
+    };
+    for (const auto& c : refused) {
+        const auto reply = request(c.method, c.target, c.method == "POST" ? click : "", {{"Cookie", c.cookie}});
+        EXPECT_EQ(reply.status, 403) << c.what;
+        EXPECT_THAT(reply.body, Not(HasSubstr("第0秒"))) << c.what;
+        EXPECT_EQ(reply.header("Set-Cookie"), "") << c.what;
+    }
+    EXPECT_TRUE(service.requestsTo(support::Route{.path = "/goods"}).empty()) << "a refused click does nothing";
+
+    // The printed address opens the page and leaves the cookie, which opens the rest.
+    const auto first = request("GET", "/?token=" + token, {}, {{"Cookie", ""}});
+    EXPECT_EQ(first.status, 200);
+    const std::string cookie = first.header("Set-Cookie");
+    EXPECT_THAT(cookie, testing::StartsWith("mivo-" + port + "=" + token + ";"));
+    for (const char* attribute : {"HttpOnly", "SameSite=Strict", "Path=/"}) EXPECT_THAT(cookie, HasSubstr(attribute));
+    const auto next = request("POST", "/click", click, {{"Cookie", "theme=dark; mivo-" + port + "=" + token}});
+    EXPECT_EQ(next.status, 200);
+    EXPECT_EQ(next.json()["answer"], "tap loadBtn");
+    EXPECT_EQ(next.header("Set-Cookie"), "");
+}
+
+// A tap whose request takes long: while the main loop is busy with it, the server still answers,
+// and what the tap shows at once and what its answer shows later reach a waiting page as they
+// happen.
+TEST_F(WebScreenTest, TheServerAnswersWhileTheMainLoopWorksAndLaterChangesReachTheWaitingPage) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    service.on({.path = "/goods"}).handle([released](const support::RecordedRequest&) {
+        released.wait_for(std::chrono::seconds(10));
+        return support::Answer{.body = R"({"name":"苹果"})"};
+    });
+    const std::uint64_t v1 = request("GET", "/screen?since=0").json()["version"];
+    std::shared_future<Reply> waiting = send("GET", "/screen?since=" + std::to_string(v1)).share();
+    auto clicked = send("POST", "/click", R"({"x": 70, "y": 220})");
+
+    // Another thread watches the page while the main loop runs the tap (and, until the answer
+    // comes, may stay inside it).
+    auto watcher = std::async(std::launch::async, [&, port = web.port(), cookie = web.cookie()] {
+        const bool heard = waiting.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        const int script = webtest::exchange(port, "GET", "/page.js", {{"Cookie", cookie}}).status;
+        release.set_value();
+        return std::pair{heard, script};
+    });
+    const auto tap = wait(clicked).json();
+    EXPECT_EQ(tap["answer"], "tap loadBtn");
+    const auto [heard, script] = watcher.get();
+    EXPECT_TRUE(heard) << "the waiting page heard of the tap before its request was answered";
+    EXPECT_EQ(script, 200) << "the server answered while the request was held back";
+    const auto loading = waiting.get().json();
+    EXPECT_THAT(texts(loading), testing::Contains("加载中"));
+
+    // The answer reaches the page through its long poll, whenever the tap itself returned.
+    auto reply = loading;
+    for (int i = 0; i < 5 && !testing::Value(texts(reply), testing::Contains("苹果")); ++i) {
+        auto again = send("GET", "/screen?since=" + std::to_string(reply["version"].get<std::uint64_t>()));
+        reply = wait(again).json();
+    }
+    EXPECT_THAT(texts(reply), testing::Contains("苹果"));
+}
+
+// Fifty pages waiting, two hundred waiting requests whose clients went away and two hundred
+// clients trickling their headers: the page and an action are still answered, the waiting pages
+// hear of the change, and the server goes on once the trickling clients go.
+TEST_F(WebScreenTest, OpenPagesGoneClientsAndTricklingHeadersNeverStopTheScreen) {
+    rlimit files{};
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = std::min<rlim_t>(files.rlim_max, 4096);
+    ::setrlimit(RLIMIT_NOFILE, &files);
+
+    const int port = web.port();
+    const std::uint64_t v1 = request("GET", "/screen?since=0").json()["version"];
+    const Headers pass = {{"Cookie", web.cookie()}};
+    const std::string poll = webtest::request("GET", "/screen?since=" + std::to_string(v1), port, pass);
+    std::vector<webtest::Connection> pages, trickling;
+    for (int i = 0; i < 50; ++i) pages.emplace_back(port).send(poll);
+    for (int i = 0; i < 200; ++i) {
+        webtest::Connection gone(port);
+        gone.send(poll);
+        gone.abandon();
+    }
+    for (int i = 0; i < 200; ++i) trickling.emplace_back(port).send("GET / HTTP/1.1\r\nX-Slow: 1\r\n");
+
+    int answered = 0;
+    answered += request("GET", "/").status == 200;
+    answered += request("GET", "/screen?since=0").status == 200;
+    answered += post("/click", {{"x", 70}, {"y", 220}}).json()["answer"] == "tap loadBtn";
+    EXPECT_EQ(answered, 3);
+    int heard = 0;
+    for (auto& page : pages) heard += page.read(std::chrono::seconds(5)).status == 200;
+    EXPECT_EQ(heard, 50) << "every waiting page heard of the click";
+
+    for (auto& t : trickling) t.send("X-Slow: 2\r\n");
+    trickling.clear();
+    EXPECT_EQ(request("GET", "/page.js").status, 200);
 }
 
 // Whether something accepts a TCP connection at `address`:`port`.

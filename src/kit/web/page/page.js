@@ -216,6 +216,12 @@
     for (;;) {
       try {
         const reply = await fetch(`/screen?since=${version}`, { cache: 'no-store' });
+        if (reply.status === 403) {
+          // Not this run's token (mivo started again, or the address lost it).
+          status('this page may not see the screen: open the address mivo printed, with its token');
+          await new Promise((resolve) => setTimeout(resolve, 5000));
+          continue;
+        }
         if (!reply.ok) throw new Error(String(reply.status));
         apply(await reply.json());
         status('live');
