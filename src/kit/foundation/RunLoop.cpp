@@ -1,15 +1,8 @@
 #include "kit/foundation/RunLoop.h"
 
-#include "kit/foundation/Spin.h"
-
 #include <algorithm>
 
 namespace kit {
-namespace {
-
-constexpr auto kSpin = std::chrono::microseconds(100);
-
-}  // namespace
 
 void Timer::invalidate() { valid_ = false; }
 
@@ -80,20 +73,25 @@ void RunLoop::beginExternalWork() {
     ++external_;
 }
 
+// Notified after the lock is let go, so that the woken loop does not at once wait for the lock
+// again (two more thread switches per exchange). The loop outlives every worker (main() is never
+// destroyed), so touching it after a waiter may have returned is safe.
 void RunLoop::endExternalWork() {
-    // Notified under the lock: a waiter that sees the work end may return and let its caller go
-    // on at once, so the worker must be done with the loop by then.
-    std::lock_guard lock(mutex_);
-    --external_;
-    ++wakeups_;
+    {
+        std::lock_guard lock(mutex_);
+        --external_;
+        ++wakeups_;
+    }
     wake_.notify_all();
 }
 
 void RunLoop::endExternalWork(std::function<void()> result) {
-    std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(result));
-    --external_;
-    ++wakeups_;
+    {
+        std::lock_guard lock(mutex_);
+        tasks_.push_back(std::move(result));
+        --external_;
+        ++wakeups_;
+    }
     wake_.notify_all();
 }
 
@@ -193,7 +191,6 @@ bool RunLoop::pumpUntil(const std::function<bool()>& done, std::chrono::millisec
 bool RunLoop::pump(const std::function<bool()>& done, std::chrono::milliseconds timeout,
                    std::chrono::milliseconds poll) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    std::uint64_t spunAt = ~std::uint64_t(0);
     for (;;) {
         // Taken before the work and done() run: anything that happens after (a post, the end of
         // external work, quit) bumps it, so the wait below cannot miss it.
@@ -207,16 +204,9 @@ bool RunLoop::pump(const std::function<bool()>& done, std::chrono::milliseconds 
         const auto steadyNow = std::chrono::steady_clock::now();
         if (steadyNow >= deadline) return false;
         std::unique_lock lock(mutex_);
+        // No busy wait for an answer under way: it would burn as much CPU time as the exchange
+        // takes, on a busy machine at the expense of the worker that makes the answer.
         if (!tasks_.empty() || wakeups_ != seen) continue;
-        if (external_ > 0 && spunAt != seen) {
-            // An answer on its way often comes within microseconds (a local service): look for it
-            // a moment before sleeping, which would add a thread wake-up to every exchange.
-            spunAt = seen;
-            lock.unlock();
-            spinUntil([&] { return wakeups_.load(std::memory_order_acquire) != seen; },
-                      std::min(deadline, steadyNow + kSpin));
-            continue;
-        }
         auto wakeAt = poll > poll.zero() ? std::min(deadline, steadyNow + poll) : deadline;
         if (!clock_->isManual()) {
             bool any = false;

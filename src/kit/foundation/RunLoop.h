@@ -85,9 +85,7 @@ public:
     // Run until `done()` holds, waiting in real time up to `timeout` for work from other threads.
     // Timers fire only when due on the clock (a manual clock does not move). Returns done().
     // `done()` is checked after each batch of work and at least every few milliseconds, so it may
-    // also watch state that another thread changes without posting. While external work is under
-    // way, the loop (here and in run()) looks for its result for a moment, about a tenth of a
-    // millisecond, before it sleeps: a local answer then costs no thread wake-up.
+    // also watch state that another thread changes without posting.
     bool pumpUntil(const std::function<bool()>& done,
                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Run until nothing is ready and no external work is under way (or the timeout passes).
@@ -115,8 +113,7 @@ private:
     std::vector<std::shared_ptr<Timer>> timers_;
     std::shared_ptr<Clock> clock_;
     std::uint64_t nextOrder_ = 0;
-    // Bumped (under mutex_) by everything that may end a wait; read without the lock only while
-    // spinning briefly for an answer that is about to come.
+    // Bumped (under mutex_) by everything that may end a wait.
     std::atomic<std::uint64_t> wakeups_{0};
     int external_ = 0;
     bool quit_ = false;
