@@ -377,10 +377,11 @@ void HttpClient::send(Exchange exchange, Success onSuccess, Failure onFailure) {
     });
 }
 
-std::string HttpClient::percentEncode(const std::string& text) {
+namespace {
+
+// Appends the percent-encoded form of `text` (see percentEncode) to `out`.
+void appendPercentEncoded(std::string& out, const std::string& text) {
     static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
     for (const unsigned char c : text) {
         const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                                 c == '-' || c == '.' || c == '_' || c == '~';
@@ -392,14 +393,27 @@ std::string HttpClient::percentEncode(const std::string& text) {
             out += hex[c & 0x0F];
         }
     }
+}
+
+}  // namespace
+
+std::string HttpClient::percentEncode(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() * 3);
+    appendPercentEncoded(out, text);
     return out;
 }
 
 std::string HttpClient::formEncode(const Params& params) {
+    std::size_t most = 0;
+    for (const auto& [key, value] : params) most += 3 * (key.size() + value.size()) + 2;
     std::string out;
+    out.reserve(most);
     for (const auto& [key, value] : params) {
         if (!out.empty()) out += '&';
-        out += percentEncode(key) + '=' + percentEncode(value);
+        appendPercentEncoded(out, key);
+        out += '=';
+        appendPercentEncoded(out, value);
     }
     return out;
 }
