@@ -100,9 +100,9 @@ int RunLoop::externalWork() const {
     return external_;
 }
 
-std::size_t RunLoop::runTasks() {
+std::size_t RunLoop::runTasks(std::size_t most) {
     std::size_t ran = 0;
-    for (;;) {
+    for (; ran < most;) {
         std::function<void()> task;
         {
             std::lock_guard lock(mutex_);
@@ -113,6 +113,7 @@ std::size_t RunLoop::runTasks() {
         task();
         ++ran;
     }
+    return ran;
 }
 
 // Fires the earliest timer due at `now` (ties in the order the timers were made).
@@ -141,6 +142,17 @@ bool RunLoop::runOneDueTimer(TimePoint now) {
     }
     timer->fn_(*timer);
     return true;
+}
+
+std::size_t RunLoop::runBatch() {
+    std::size_t queued;
+    {
+        std::lock_guard lock(mutex_);
+        queued = tasks_.size();
+    }
+    std::size_t ran = runTasks(queued);
+    while (runOneDueTimer(now())) ++ran;
+    return ran;
 }
 
 std::size_t RunLoop::runPending() {
@@ -189,7 +201,7 @@ bool RunLoop::pumpUntil(const std::function<bool()>& done, std::chrono::millisec
 }
 
 bool RunLoop::pump(const std::function<bool()>& done, std::chrono::milliseconds timeout,
-                   std::chrono::milliseconds poll) {
+                   std::chrono::milliseconds poll, bool batches) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         // Taken before the work and done() run: anything that happens after (a post, the end of
@@ -199,7 +211,10 @@ bool RunLoop::pump(const std::function<bool()>& done, std::chrono::milliseconds 
             std::lock_guard lock(mutex_);
             seen = wakeups_;
         }
-        runPending();
+        if (batches)
+            runBatch();
+        else
+            runPending();
         if (done()) return true;
         const auto steadyNow = std::chrono::steady_clock::now();
         if (steadyNow >= deadline) return false;
@@ -241,11 +256,13 @@ void RunLoop::run() {
         quit_ = false;
     }
     for (;;) {
-        // No polling: quit() and every post wake the loop, timers set its sleep.
+        // No polling: quit() and every post wake the loop, timers set its sleep. Batches: quit()
+        // is seen even while some thread keeps posting (a screen asking for one redraw after
+        // another), where draining the queue first would never end.
         pump([this] {
             std::lock_guard lock(mutex_);
             return quit_;
-        }, std::chrono::hours(24), std::chrono::milliseconds::zero());
+        }, std::chrono::hours(24), std::chrono::milliseconds::zero(), true);
         std::lock_guard lock(mutex_);
         if (quit_) return;
     }

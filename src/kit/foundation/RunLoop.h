@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -102,10 +103,14 @@ public:
 private:
     RunLoop();
     bool runOneDueTimer(TimePoint now);
-    // pumpUntil's loop; `poll` > 0 bounds each sleep between two checks of done().
+    // pumpUntil's loop; `poll` > 0 bounds each sleep between two checks of done(). With `batches`,
+    // done() is checked after each batch (runBatch) instead of after all the work ready.
     bool pump(const std::function<bool()>& done, std::chrono::milliseconds timeout,
-              std::chrono::milliseconds poll);
-    std::size_t runTasks();
+              std::chrono::milliseconds poll, bool batches = false);
+    // Runs up to `most` of the queued tasks, in order (tasks posted meanwhile count too).
+    std::size_t runTasks(std::size_t most = SIZE_MAX);
+    // The tasks queued when it starts, then the timers due; what they post waits for the next batch.
+    std::size_t runBatch();
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
