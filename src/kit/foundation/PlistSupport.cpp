@@ -45,6 +45,14 @@ std::size_t utf8SequenceAt(const std::uint8_t* text, std::size_t size, std::size
 
 bool isUtf8(const std::uint8_t* text, std::size_t size) {
     for (std::size_t i = 0; i < size;) {
+        // Runs of ASCII (most of an XML list) eight bytes at a time.
+        while (size - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text + i, 8);
+            if (word & 0x8080808080808080ull) break;
+            i += 8;
+        }
+        if (i == size) break;
         const std::size_t length = utf8SequenceAt(text, size, i);
         if (length == 0) return false;
         i += length;
