@@ -1,7 +1,9 @@
 // One small GET to a loopback service and its answer back on the main loop: the service client
 // (`NetworkTool`, on the HTTP client's worker pool, with its settings, signing-free parameters and
 // JSON answer) against its floor, libcurl on the calling thread with one kept handle asking for the
-// same address. Both reuse one connection, so the pair measures what the project adds per request.
+// same address and parsing the same JSON answer. Both reuse one connection, so the pair measures
+// what the project adds per request. The service runs in this process, on threads of its own, and
+// the project's exchange on a worker thread: both sides measure the CPU time of the whole process.
 #include "kit/foundation/AppPaths.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/RunLoop.h"
@@ -46,7 +48,7 @@ void BM_Request_Project(benchmark::State& state) {
     }
     if (!answered) state.SkipWithError("no answer");
 }
-BENCHMARK(BM_Request_Project)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Request_Project)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 std::size_t keepBody(char* data, std::size_t size, std::size_t count, void* body) {
     static_cast<std::string*>(body)->append(data, size * count);
@@ -73,10 +75,10 @@ void BM_Request_Floor(benchmark::State& state) {
         body.clear();
         curl_easy_perform(handle.get());
         curl_easy_getinfo(handle.get(), CURLINFO_RESPONSE_CODE, &status);
-        benchmark::DoNotOptimize(body.data());
+        benchmark::DoNotOptimize(nlohmann::json::parse(body, nullptr, false));
     }
     if (status != 200) state.SkipWithError("no answer");
 }
-BENCHMARK(BM_Request_Floor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Request_Floor)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,18 +1,22 @@
 // mivo_bench_table: reads Google Benchmark JSON output files and prints one table of the paths
-// measured as pairs: path, project, floor, ratio (project / floor).
+// measured as pairs: for each path the project's and the floor's wall-clock time and CPU time, each
+// as the minimum and the median of the repetitions, and the ratio (project / floor) of each.
 //
 // A pair is BM_<Path>_Project and BM_<Path>_Floor, each optionally followed by /<arg>...; its key
 // is the name without the suffix, arguments kept (BM_GridScroll/10000). The run's own marks
-// (real_time, iterations:N, ...) are not part of the key. The figure of a benchmark is the median
-// of its repetitions when the run has them (else its single run): its real time, or the counter
-// `resident_bytes` when it reports one. A benchmark outside a pair gets a line of its own.
+// (real_time, process_time, iterations:N, ...) are not part of the key. A benchmark outside a pair
+// gets a line of its own. Nothing here names a benchmark: a new pair joins the table by its names.
+//
+// The figures are computed here from the single repetitions in the file (a run with
+// --benchmark_repetitions=N; its own aggregates are ignored), so the minimum, which a busy machine
+// disturbs least, stands beside the median. A benchmark that reports the counter `resident_bytes`
+// is a memory figure: its bytes take the place of the wall-clock time, and it has no CPU time.
 //
 //   mivo_bench_table RESULTS.json...
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -24,17 +28,19 @@
 
 namespace {
 
-struct Figure {
-    double value = 0;
-    std::string unit;  // "ns", "us", "ms", "s" or "bytes"
+// The repetitions of one benchmark: seconds (or bytes) of each.
+struct Samples {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    bool bytes = false;  // wall holds resident bytes
     std::string error;
 };
 
 struct Row {
     std::pair<long, long> order;  // (family, instance) of its first benchmark as registered
     std::string path;
-    std::optional<Figure> project;
-    std::optional<Figure> floor;
+    std::optional<Samples> project;
+    std::optional<Samples> floor;
 };
 
 bool isRunMark(std::string_view part) {
@@ -58,6 +64,7 @@ std::pair<std::string, std::string> keyOf(const std::string& name) {
         start = slash + 1;
     }
     std::string head = parts.front();
+    if (head.starts_with("BM_")) head.erase(0, 3);
     std::string side;
     for (std::string_view suffix : {"_Project", "_Floor"}) {
         if (head.size() > suffix.size() && head.ends_with(suffix)) {
@@ -72,19 +79,24 @@ std::pair<std::string, std::string> keyOf(const std::string& name) {
     return {key, side};
 }
 
-// Seconds (or bytes) of a figure, to divide two of them.
-double base(const Figure& f) {
-    if (f.unit == "ns") return f.value * 1e-9;
-    if (f.unit == "us") return f.value * 1e-6;
-    if (f.unit == "ms") return f.value * 1e-3;
-    return f.value;
+double seconds(double value, const std::string& unit) {
+    if (unit == "ns") return value * 1e-9;
+    if (unit == "us") return value * 1e-6;
+    if (unit == "ms") return value * 1e-3;
+    return value;
 }
 
-std::string format(const Figure& f) {
-    if (!f.error.empty()) return "error: " + f.error;
-    double value = base(f);
+double minimum(std::vector<double> v) { return *std::min_element(v.begin(), v.end()); }
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::string format(double value, bool bytes) {
     const char* unit = "s";
-    if (f.unit == "bytes") {
+    if (bytes) {
         value /= 1024.0 * 1024.0;
         unit = "MiB";
     } else if (value < 1e-6) {
@@ -100,6 +112,31 @@ std::string format(const Figure& f) {
     char text[64];
     std::snprintf(text, sizeof text, value >= 100 ? "%.0f %s" : value >= 10 ? "%.1f %s" : "%.2f %s", value, unit);
     return text;
+}
+
+std::string ratio(double project, double floor) {
+    if (!(floor > 0)) return "";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f×", project / floor);
+    return text;
+}
+
+// "min / median" of one side's wall (or bytes) or CPU figures.
+std::string cell(const std::optional<Samples>& s, bool cpu) {
+    if (!s) return "";
+    if (!s->error.empty()) return "error: " + s->error;
+    if (cpu && s->bytes) return "";
+    const auto& v = cpu ? s->cpu : s->wall;
+    return format(minimum(v), s->bytes) + " / " + format(median(v), s->bytes);
+}
+
+std::string ratioCell(const Row& row, bool cpu) {
+    const auto& p = row.project;
+    const auto& f = row.floor;
+    if (!p || !f || !p->error.empty() || !f->error.empty() || p->bytes != f->bytes || (cpu && p->bytes)) return "";
+    const auto& pv = cpu ? p->cpu : p->wall;
+    const auto& fv = cpu ? f->cpu : f->wall;
+    return ratio(minimum(pv), minimum(fv)) + " / " + ratio(median(pv), median(fv));
 }
 
 }  // namespace
@@ -119,46 +156,48 @@ int main(int argc, char** argv) {
         }
         for (const auto& b : results["benchmarks"]) entries.push_back(b);
     }
-    // Medians when the run repeated its benchmarks, else the single runs.
-    bool medians = false;
-    for (const auto& b : entries) medians = medians || b.value("aggregate_name", "") == "median";
 
     std::vector<Row> rows;
     std::map<std::string, std::size_t> index;
+    std::size_t repetitions = 0;
+    std::map<std::string, std::size_t> seen;
     for (const auto& b : entries) {
-        const bool aggregate = b.value("run_type", "") == "aggregate";
-        if (medians ? !(aggregate && b.value("aggregate_name", "") == "median") : aggregate) continue;
-        Figure figure;
-        if (b.value("error_occurred", false)) {
-            figure.error = b.value("error_message", "failed");
-        } else if (b.contains("resident_bytes")) {
-            figure.value = b["resident_bytes"].get<double>();
-            figure.unit = "bytes";
-        } else {
-            figure.value = b.value("real_time", 0.0);
-            figure.unit = b.value("time_unit", "ns");
-        }
-        const auto [key, side] = keyOf(b.value("run_name", b.value("name", "")));
+        if (b.value("run_type", "") == "aggregate") continue;
+        const std::string name = b.value("run_name", b.value("name", ""));
+        const auto [key, side] = keyOf(name);
         const std::pair<long, long> order{b.value("family_index", 0L), b.value("per_family_instance_index", 0L)};
         auto [it, added] = index.emplace(key, rows.size());
         if (added) rows.push_back({order, key, std::nullopt, std::nullopt});
         auto& row = rows[it->second];
         row.order = std::min(row.order, order);
-        (side == "Floor" ? row.floor : row.project) = figure;
+        auto& samples = side == "Floor" ? row.floor : row.project;
+        if (!samples) samples.emplace();
+        repetitions = std::max(repetitions, ++seen[name]);
+        if (b.value("error_occurred", false)) {
+            samples->error = b.value("error_message", "failed");
+        } else if (b.contains("resident_bytes")) {
+            samples->bytes = true;
+            samples->wall.push_back(b["resident_bytes"].get<double>());
+        } else {
+            const std::string unit = b.value("time_unit", "ns");
+            samples->wall.push_back(seconds(b.value("real_time", 0.0), unit));
+            samples->cpu.push_back(seconds(b.value("cpu_time", 0.0), unit));
+        }
+    }
+    for (auto& row : rows) {
+        for (auto* s : {&row.project, &row.floor}) {
+            if (*s && (*s)->error.empty() && (*s)->wall.empty()) (*s)->error = "no figure";
+        }
     }
 
     // In the order the benchmarks are registered (a run interleaved at random reports them mixed).
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.order < b.order; });
-    std::vector<std::array<std::string, 4>> lines{{"path", "project", "floor", "ratio"}};
+    constexpr std::size_t kColumns = 7;
+    std::vector<std::array<std::string, kColumns>> lines{
+        {"path", "project wall", "floor wall", "wall ratio", "project CPU", "floor CPU", "CPU ratio"}};
     for (const auto& row : rows) {
-        std::string ratio = "";
-        if (row.project && row.floor && row.project->error.empty() && row.floor->error.empty() &&
-            base(*row.floor) > 0) {
-            char text[32];
-            std::snprintf(text, sizeof text, "%.2f×", base(*row.project) / base(*row.floor));
-            ratio = text;
-        }
-        lines.push_back({row.path, row.project ? format(*row.project) : "", row.floor ? format(*row.floor) : "", ratio});
+        lines.push_back({row.path, cell(row.project, false), cell(row.floor, false), ratioCell(row, false),
+                         cell(row.project, true), cell(row.floor, true), ratioCell(row, true)});
     }
     // Column widths in characters (UTF-8 continuation bytes take no room).
     auto width = [](const std::string& s) {
@@ -166,24 +205,25 @@ int main(int argc, char** argv) {
         for (unsigned char c : s) n += (c & 0xC0) != 0x80;
         return n;
     };
-    std::array<std::size_t, 4> widths{};
+    std::array<std::size_t, kColumns> widths{};
     for (const auto& line : lines) {
-        for (std::size_t c = 0; c < 4; ++c) widths[c] = std::max(widths[c], width(line[c]));
+        for (std::size_t c = 0; c < kColumns; ++c) widths[c] = std::max(widths[c], width(line[c]));
     }
     for (std::size_t l = 0; l < lines.size(); ++l) {
         std::string out = "|";
-        for (std::size_t c = 0; c < 4; ++c) {
+        for (std::size_t c = 0; c < kColumns; ++c) {
             const auto pad = std::string(widths[c] - width(lines[l][c]), ' ');
             out += " " + (c == 0 ? lines[l][c] + pad : pad + lines[l][c]) + " |";
         }
         std::cout << out << "\n";
         if (l == 0) {
             std::string rule = "|";
-            for (std::size_t c = 0; c < 4; ++c) rule += std::string(widths[c] + 2, '-') + "|";
+            for (std::size_t c = 0; c < kColumns; ++c) rule += std::string(widths[c] + 2, '-') + "|";
             std::cout << rule << "\n";
         }
     }
-    std::cout << (medians ? "(medians of the repetitions; " : "(single runs; ")
-              << "ratio = project / floor, times are wall-clock)\n";
+    std::cout << "(each cell: min / median of " << repetitions << (repetitions == 1 ? " run" : " repetitions")
+              << "; ratio = project / floor; CPU = the benchmark thread's, or the whole process's where the pair "
+                 "measures process CPU time; memory rows give resident bytes in the wall columns)\n";
     return 0;
 }

@@ -6,7 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string_view>
+
+#include <unistd.h>
 
 namespace {
 
@@ -91,8 +94,21 @@ void Settings::load(const std::optional<std::filesystem::path>& file) {
 Settings Settings::current() {
     if (!fromFile()) load();
     Settings settings = *fromFile();
-    for (const auto& [name, member] : kFields) {
-        if (const char* value = std::getenv(("MIVO_" + std::string(name)).c_str())) settings.*member = value;
+    // The environment's MIVO_<Name> variables, in one pass over it (each request asks): the first
+    // entry of a name counts, as getenv() would give it.
+    constexpr std::string_view prefix = "MIVO_";
+    bool taken[std::size(kFields)] = {};
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const std::string_view text = *entry;
+        if (!text.starts_with(prefix)) continue;
+        const auto equals = text.find('=');
+        if (equals == std::string_view::npos) continue;
+        const std::string_view name = text.substr(prefix.size(), equals - prefix.size());
+        for (std::size_t i = 0; i < std::size(kFields); ++i) {
+            if (kFields[i].first != name || taken[i]) continue;
+            settings.*kFields[i].second = text.substr(equals + 1);
+            taken[i] = true;
+        }
     }
     return settings;
 }

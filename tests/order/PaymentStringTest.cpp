@@ -321,6 +321,30 @@ TEST_F(PaymentSigningTest, AnUnreadableKeyGivesNoSignatureAndOneLogLine) {
     }
 }
 
+TEST_F(PaymentSigningTest, ASignerKeepsItsKeyForEveryCallAndItsCopies) {
+    const auto& key = testkeys::rsaKey(2048);
+    const RSADataSigner signer(key.privateBody);
+    const RSADataVerifier verifier(key.publicBody);
+    const auto first = signer.signString("abc");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(signer.signString("abc"), first);  // PKCS#1 v1.5: the same bytes every time
+    const auto other = signer.signString("abd");
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(verifier.verifyString("abd", percentDecode(*other)));
+    const RSADataSigner copy = signer;
+    EXPECT_EQ(copy.signString("abc"), first);
+    RSADataSigner assigned(testkeys::rsaKey(2048, 1).privateBody);
+    ASSERT_TRUE(assigned.signString("abc"));
+    assigned = signer;  // takes the other signer's key, even after its own was read
+    EXPECT_EQ(assigned.signString("abc"), first);
+
+    // An unreadable key fails, and says so, on every call.
+    const RSADataSigner unreadable("not a key");
+    EXPECT_FALSE(unreadable.signString("abc"));
+    EXPECT_FALSE(unreadable.signString("abc"));
+    EXPECT_EQ(log_.lines(), (std::vector<std::string>(2, "rsa_private read error : private key is NULL")));
+}
+
 TEST_F(PaymentSigningTest, TheVerifierLeavesThePublicKeyFileAndReplacesIt) {
     const auto& first = testkeys::rsaKey(2048);
     const auto& second = testkeys::rsaKey(2048, 1);

@@ -76,22 +76,30 @@ Bytes sha1Of(const unsigned char* message, std::size_t length) {
 
 }  // namespace
 
-int rsa_sha1_sign_with_key(const unsigned char* message, std::size_t length, Bytes& signature,
-                           std::string_view privateKeyPem) {
+RsaSigningKey::RsaSigningKey(std::string_view privateKeyPem) {
+    ErrorQueueGuard clearErrors;
+    KeyPtr key = readRsaPrivateKey(privateKeyPem);
+    if (!key) return;
+    state_ = State::FailedCheck;
+    ContextPtr check(EVP_PKEY_CTX_new_from_pkey(nullptr, key.get(), nullptr));
+    if (!check || EVP_PKEY_check(check.get()) != 1) return;
+    state_ = State::Usable;
+    key_ = std::shared_ptr<void>(key.release(), [](void* k) { EVP_PKEY_free(static_cast<EVP_PKEY*>(k)); });
+}
+
+int RsaSigningKey::sign(const unsigned char* message, std::size_t length, Bytes& signature) const {
     ErrorQueueGuard clearErrors;
     signature.clear();
-    KeyPtr key = readRsaPrivateKey(privateKeyPem);
-    if (!key) {
+    if (state_ == State::Unreadable) {
         kit::log("rsa_private read error : private key is NULL");
         return 0;
     }
-    ContextPtr check(EVP_PKEY_CTX_new_from_pkey(nullptr, key.get(), nullptr));
-    if (!check || EVP_PKEY_check(check.get()) != 1) return 0;
-
+    if (state_ != State::Usable) return 0;
+    auto* key = static_cast<EVP_PKEY*>(key_.get());
     const Bytes digest = sha1Of(message, length);
-    ContextPtr context = sha1Context(key.get(), EVP_PKEY_sign_init);
+    ContextPtr context = sha1Context(key, EVP_PKEY_sign_init);
     if (!context) return 0;
-    const int size = EVP_PKEY_get_size(key.get());
+    const int size = EVP_PKEY_get_size(key);
     if (size <= 0) return 0;
     Bytes out(static_cast<std::size_t>(size));
     std::size_t written = out.size();
@@ -99,6 +107,11 @@ int rsa_sha1_sign_with_key(const unsigned char* message, std::size_t length, Byt
     out.resize(written);
     signature = std::move(out);
     return 1;
+}
+
+int rsa_sha1_sign_with_key(const unsigned char* message, std::size_t length, Bytes& signature,
+                           std::string_view privateKeyPem) {
+    return RsaSigningKey(privateKeyPem).sign(message, length, signature);
 }
 
 int rsa_sha1_verify_with_key(const unsigned char* message, std::size_t length,

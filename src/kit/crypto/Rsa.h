@@ -8,9 +8,35 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 namespace kit::crypto {
+
+// An RSA private key read from its PEM text once, for signing any number of messages: reading the
+// key and its consistency check (which costs far more than a signature) are done when it is made.
+// Copies share the key, which is wiped when the last one goes. Signing is safe from several
+// threads at once.
+class RsaSigningKey {
+public:
+    // Reads `privateKeyPem` as rsa_sha1_sign_with_key does (an encrypted key is tried with the
+    // empty pass phrase) and runs the RSA consistency check on it. Logs nothing.
+    explicit RsaSigningKey(std::string_view privateKeyPem);
+
+    // Whether the text was read as an RSA private key, and whether that key also passed the check.
+    bool readable() const { return state_ != State::Unreadable; }
+    bool usable() const { return state_ == State::Usable; }
+
+    // rsa_sha1_sign_with_key with this key: 1 with the signature in `signature`, else 0 with
+    // `signature` empty; a key that could not be read logs "rsa_private read error : private key
+    // is NULL" on each call.
+    int sign(const unsigned char* message, std::size_t length, Bytes& signature) const;
+
+private:
+    enum class State { Unreadable, FailedCheck, Usable };
+    std::shared_ptr<void> key_;  // the EVP_PKEY when usable
+    State state_ = State::Unreadable;
+};
 
 // Signs the SHA-1 digest of `length` bytes at `message` with the private key `privateKeyPem`,
 // after the key has passed the RSA consistency check. `signature` is sized from the key (256 bytes

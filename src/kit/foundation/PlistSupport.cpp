@@ -45,6 +45,14 @@ std::size_t utf8SequenceAt(const std::uint8_t* text, std::size_t size, std::size
 
 bool isUtf8(const std::uint8_t* text, std::size_t size) {
     for (std::size_t i = 0; i < size;) {
+        // Runs of ASCII (most of an XML list) eight bytes at a time.
+        while (size - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text + i, 8);
+            if (word & 0x8080808080808080ull) break;
+            i += 8;
+        }
+        if (i == size) break;
         const std::size_t length = utf8SequenceAt(text, size, i);
         if (length == 0) return false;
         i += length;
@@ -191,8 +199,11 @@ PlistPtr parseBinaryPlist(const Bytes& bytes) {
     return PlistPtr(root);
 }
 
-PlistPtr parsePlist(const Bytes& bytes) {
-    if (startsWithBinaryMagic(bytes)) return parseBinaryPlist(bytes);
+namespace {
+
+// The XML property list in `bytes` as libplist reads it, when the bytes pass the checks that keep
+// its parser and the tree safe: UTF-8 text, containers nested at most 32 deep. Null otherwise.
+PlistPtr parseXmlPlist(const Bytes& bytes) {
     std::size_t i = 0;
     if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) i = 3;  // BOM
     while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n')) ++i;
@@ -203,9 +214,33 @@ PlistPtr parsePlist(const Bytes& bytes) {
     if (!isUtf8(bytes.data(), bytes.size()) || !xmlNestingWithin(bytes, 32)) return nullptr;
     plist_t root = nullptr;
     plist_from_xml(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()), &root);
-    PlistPtr tree(root);
+    return PlistPtr(root);
+}
+
+// Whether the XML text holds a character reference ("&#...;"): the one way its texts can come out
+// of libplist's parser as something other than the well-formed UTF-8 they were written in (a
+// reference to a lone surrogate is kept as its three bytes).
+bool hasCharacterReference(const Bytes& xml) {
+    const std::string_view text(reinterpret_cast<const char*>(xml.data()), xml.size());
+    return text.find("&#") != std::string_view::npos;
+}
+
+}  // namespace
+
+PlistPtr parsePlist(const Bytes& bytes) {
+    if (startsWithBinaryMagic(bytes)) return parseBinaryPlist(bytes);
+    PlistPtr tree = parseXmlPlist(bytes);
     // What is read is what can be written again.
     if (tree && toBinaryPlist(tree.get()).empty()) return nullptr;
+    return tree;
+}
+
+PlistPtr readPlist(const Bytes& bytes) {
+    if (startsWithBinaryMagic(bytes)) return parseBinaryPlist(bytes);
+    PlistPtr tree = parseXmlPlist(bytes);
+    // Texts taken from well-formed UTF-8 as they are always write back; only a list with a
+    // character reference needs the written form checked.
+    if (tree && hasCharacterReference(bytes) && toBinaryPlist(tree.get()).empty()) return nullptr;
     return tree;
 }
 

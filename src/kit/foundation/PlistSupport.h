@@ -45,6 +45,9 @@ PlistPtr parseBinaryPlist(const Bytes& bytes);
 // A binary or XML property list; null when the bytes are neither (an XML one must be UTF-8, nest
 // its containers at most 32 deep and be writable again).
 PlistPtr parsePlist(const Bytes& bytes);
+// The same for a list that is only read: it accepts and refuses the same bytes, and checks an XML
+// list's written form only where its texts could differ from the well-formed UTF-8 of the file.
+PlistPtr readPlist(const Bytes& bytes);
 // The binary form of a tree; empty when libplist cannot write it so that it reads back.
 Bytes toBinaryPlist(plist_t node);
 

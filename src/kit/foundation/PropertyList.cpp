@@ -29,7 +29,7 @@ PropertyList PropertyList::readFile(const std::filesystem::path& file) {
 }
 
 PropertyList PropertyList::fromBytes(const Bytes& bytes) {
-    detail::PlistPtr root = detail::parsePlist(bytes);
+    detail::PlistPtr root = detail::readPlist(bytes);
     if (!root) return {};
     void* node = root.get();
     std::shared_ptr<void> tree(root.release(), detail::PlistFree{});

@@ -1,15 +1,8 @@
 #include "kit/foundation/RunLoop.h"
 
-#include "kit/foundation/Spin.h"
-
 #include <algorithm>
 
 namespace kit {
-namespace {
-
-constexpr auto kSpin = std::chrono::microseconds(100);
-
-}  // namespace
 
 void Timer::invalidate() { valid_ = false; }
 
@@ -80,20 +73,25 @@ void RunLoop::beginExternalWork() {
     ++external_;
 }
 
+// Notified after the lock is let go, so that the woken loop does not at once wait for the lock
+// again (two more thread switches per exchange). The loop outlives every worker (main() is never
+// destroyed), so touching it after a waiter may have returned is safe.
 void RunLoop::endExternalWork() {
-    // Notified under the lock: a waiter that sees the work end may return and let its caller go
-    // on at once, so the worker must be done with the loop by then.
-    std::lock_guard lock(mutex_);
-    --external_;
-    ++wakeups_;
+    {
+        std::lock_guard lock(mutex_);
+        --external_;
+        ++wakeups_;
+    }
     wake_.notify_all();
 }
 
 void RunLoop::endExternalWork(std::function<void()> result) {
-    std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(result));
-    --external_;
-    ++wakeups_;
+    {
+        std::lock_guard lock(mutex_);
+        tasks_.push_back(std::move(result));
+        --external_;
+        ++wakeups_;
+    }
     wake_.notify_all();
 }
 
@@ -102,9 +100,9 @@ int RunLoop::externalWork() const {
     return external_;
 }
 
-std::size_t RunLoop::runTasks() {
+std::size_t RunLoop::runTasks(std::size_t most) {
     std::size_t ran = 0;
-    for (;;) {
+    for (; ran < most;) {
         std::function<void()> task;
         {
             std::lock_guard lock(mutex_);
@@ -117,6 +115,7 @@ std::size_t RunLoop::runTasks() {
         task();
         ++ran;
     }
+    return ran;
 }
 
 // Fires the earliest timer due at `now` (ties in the order the timers were made).
@@ -146,6 +145,17 @@ bool RunLoop::runOneDueTimer(TimePoint now) {
     worked_ = true;
     timer->fn_(*timer);
     return true;
+}
+
+std::size_t RunLoop::runBatch() {
+    std::size_t queued;
+    {
+        std::lock_guard lock(mutex_);
+        queued = tasks_.size();
+    }
+    std::size_t ran = runTasks(queued);
+    while (runOneDueTimer(now())) ++ran;
+    return ran;
 }
 
 std::size_t RunLoop::runPending() {
@@ -194,9 +204,8 @@ bool RunLoop::pumpUntil(const std::function<bool()>& done, std::chrono::millisec
 }
 
 bool RunLoop::pump(const std::function<bool()>& done, std::chrono::milliseconds timeout,
-                   std::chrono::milliseconds poll) {
+                   std::chrono::milliseconds poll, bool batches) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    std::uint64_t spunAt = ~std::uint64_t(0);
     for (;;) {
         // Taken before the work and done() run: anything that happens after (a post, the end of
         // external work, quit) bumps it, so the wait below cannot miss it.
@@ -205,7 +214,10 @@ bool RunLoop::pump(const std::function<bool()>& done, std::chrono::milliseconds 
             std::lock_guard lock(mutex_);
             seen = wakeups_;
         }
-        runPending();
+        if (batches)
+            runBatch();
+        else
+            runPending();
         if (worked_) {
             worked_ = false;
             std::shared_ptr<const std::function<void()>> hook;
@@ -219,16 +231,9 @@ bool RunLoop::pump(const std::function<bool()>& done, std::chrono::milliseconds 
         const auto steadyNow = std::chrono::steady_clock::now();
         if (steadyNow >= deadline) return false;
         std::unique_lock lock(mutex_);
+        // No busy wait for an answer under way: it would burn as much CPU time as the exchange
+        // takes, on a busy machine at the expense of the worker that makes the answer.
         if (!tasks_.empty() || wakeups_ != seen) continue;
-        if (external_ > 0 && spunAt != seen) {
-            // An answer on its way often comes within microseconds (a local service): look for it
-            // a moment before sleeping, which would add a thread wake-up to every exchange.
-            spunAt = seen;
-            lock.unlock();
-            spinUntil([&] { return wakeups_.load(std::memory_order_acquire) != seen; },
-                      std::min(deadline, steadyNow + kSpin));
-            continue;
-        }
         auto wakeAt = poll > poll.zero() ? std::min(deadline, steadyNow + poll) : deadline;
         if (!clock_->isManual()) {
             bool any = false;
@@ -263,11 +268,13 @@ void RunLoop::run() {
         quit_ = false;
     }
     for (;;) {
-        // No polling: quit() and every post wake the loop, timers set its sleep.
+        // No polling: quit() and every post wake the loop, timers set its sleep. Batches: quit()
+        // is seen even while some thread keeps posting (a screen asking for one redraw after
+        // another), where draining the queue first would never end.
         pump([this] {
             std::lock_guard lock(mutex_);
             return quit_;
-        }, std::chrono::hours(24), std::chrono::milliseconds::zero());
+        }, std::chrono::hours(24), std::chrono::milliseconds::zero(), true);
         std::lock_guard lock(mutex_);
         if (quit_) return;
     }

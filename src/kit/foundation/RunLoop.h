@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -85,9 +86,7 @@ public:
     // Run until `done()` holds, waiting in real time up to `timeout` for work from other threads.
     // Timers fire only when due on the clock (a manual clock does not move). Returns done().
     // `done()` is checked after each batch of work and at least every few milliseconds, so it may
-    // also watch state that another thread changes without posting. While external work is under
-    // way, the loop (here and in run()) looks for its result for a moment, about a tenth of a
-    // millisecond, before it sleeps: a local answer then costs no thread wake-up.
+    // also watch state that another thread changes without posting.
     bool pumpUntil(const std::function<bool()>& done,
                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Run until nothing is ready and no external work is under way (or the timeout passes).
@@ -110,10 +109,14 @@ public:
 private:
     RunLoop();
     bool runOneDueTimer(TimePoint now);
-    // pumpUntil's loop; `poll` > 0 bounds each sleep between two checks of done().
+    // pumpUntil's loop; `poll` > 0 bounds each sleep between two checks of done(). With `batches`,
+    // done() is checked after each batch (runBatch) instead of after all the work ready.
     bool pump(const std::function<bool()>& done, std::chrono::milliseconds timeout,
-              std::chrono::milliseconds poll);
-    std::size_t runTasks();
+              std::chrono::milliseconds poll, bool batches = false);
+    // Runs up to `most` of the queued tasks, in order (tasks posted meanwhile count too).
+    std::size_t runTasks(std::size_t most = SIZE_MAX);
+    // The tasks queued when it starts, then the timers due; what they post waits for the next batch.
+    std::size_t runBatch();
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
@@ -121,8 +124,7 @@ private:
     std::vector<std::shared_ptr<Timer>> timers_;
     std::shared_ptr<Clock> clock_;
     std::uint64_t nextOrder_ = 0;
-    // Bumped (under mutex_) by everything that may end a wait; read without the lock only while
-    // spinning briefly for an answer that is about to come.
+    // Bumped (under mutex_) by everything that may end a wait.
     std::atomic<std::uint64_t> wakeups_{0};
     int external_ = 0;
     bool quit_ = false;

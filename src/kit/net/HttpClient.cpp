@@ -1,7 +1,6 @@
 #include "kit/net/HttpClient.h"
 
 #include "kit/foundation/RunLoop.h"
-#include "kit/foundation/Spin.h"
 #include "kit/foundation/Url.h"
 
 #include <curl/curl.h>
@@ -30,7 +29,6 @@ using HeaderList = std::unique_ptr<curl_slist, Deleter<curl_slist, curl_slist_fr
 using MimeBody = std::unique_ptr<curl_mime, Deleter<curl_mime, curl_mime_free>>;
 
 constexpr std::size_t kWorkers = 4;
-constexpr auto kSpin = std::chrono::microseconds(100);
 
 std::string lowercase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
@@ -71,11 +69,16 @@ std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* ta
 }
 
 // The worker threads. Each keeps one curl handle for as long as it runs, so the connections that
-// handle opened are reused by the worker's next exchanges. Never destroyed: a worker may still be
-// finishing an exchange while the process exits.
+// handle opened are reused by the worker's next exchanges. An exchange goes to the worker that
+// became idle last: one request after another then runs on one thread, over one connection, with
+// that thread's caches warm, instead of going round every worker (and every connection) in turn.
+// Never destroyed: a worker may still be finishing an exchange while the process exits.
 class ExchangePool {
 public:
-    using Job = std::function<void(CURL* handle)>;  // the handle is null when curl cannot make one
+    // Runs an exchange with the worker's handle (null when curl cannot make one) and gives what
+    // hands its result over; the worker is back among the idle ones before that runs, so that the
+    // request a result leads to finds the same worker.
+    using Job = std::function<std::function<void()>(CURL* handle)>;
 
     static ExchangePool& shared() {
         static ExchangePool* pool = [] {
@@ -89,18 +92,25 @@ public:
     static ExchangePool* ifStarted() { return started(); }
 
     void submit(Job job) {
+        Worker* chosen = nullptr;
         {
             std::lock_guard lock(mutex_);
             jobs_.push_back(std::move(job));
-            ++submitted_;
+            if (!idle_.empty()) {
+                chosen = idle_.back();
+                idle_.pop_back();
+                chosen->idle = false;
+            }
         }
-        wake_.notify_one();
+        // After the lock is let go, so that the worker does not wake only to wait for it. (A busy
+        // worker takes the job when no idle one was there.)
+        if (chosen) chosen->wake.notify_one();
     }
 
     void closeConnections(std::chrono::milliseconds patience) {
         std::unique_lock lock(mutex_);
         const std::uint64_t request = ++closeRequest_;
-        wake_.notify_all();
+        for (const auto& worker : workers_) worker->wake.notify_one();
         closed_.wait_for(lock, patience, [&] {
             return std::all_of(workers_.begin(), workers_.end(), [&](const auto& w) { return w->closed >= request; });
         });
@@ -110,6 +120,8 @@ private:
     struct Worker {
         CurlHandle handle;
         std::uint64_t closed = 0;  // the last close request this worker carried out
+        std::condition_variable wake;
+        bool idle = false;  // in idle_ (under mutex_)
     };
 
     ExchangePool() {
@@ -125,7 +137,17 @@ private:
             Job job;
             {
                 std::unique_lock lock(mutex_);
-                wake_.wait(lock, [&] { return !jobs_.empty() || worker.closed != closeRequest_; });
+                while (jobs_.empty() && worker.closed == closeRequest_) {
+                    if (!worker.idle) {
+                        idle_.push_back(&worker);
+                        worker.idle = true;
+                    }
+                    worker.wake.wait(lock);
+                }
+                if (worker.idle) {
+                    std::erase(idle_, &worker);
+                    worker.idle = false;
+                }
                 if (worker.closed != closeRequest_) {
                     const std::uint64_t request = closeRequest_;
                     CurlHandle closing = std::move(worker.handle);
@@ -143,13 +165,14 @@ private:
                 curl_easy_reset(worker.handle.get());  // keeps the open connections
             else
                 worker.handle.reset(curl_easy_init());
-            job(worker.handle.get());
+            const std::function<void()> handOver = job(worker.handle.get());
             job = nullptr;
-            // A screen often sends its next request right after the answer: look for it a moment
-            // before sleeping, which would add a thread wake-up to that exchange.
-            const std::uint64_t seen = submitted_.load(std::memory_order_acquire);
-            spinUntil([&] { return submitted_.load(std::memory_order_acquire) != seen; },
-                      std::chrono::steady_clock::now() + kSpin);
+            {
+                std::lock_guard lock(mutex_);
+                idle_.push_back(&worker);
+                worker.idle = true;
+            }
+            handOver();
         }
     }
 
@@ -159,12 +182,11 @@ private:
     }
 
     std::mutex mutex_;
-    std::condition_variable wake_;
     std::condition_variable closed_;
     std::deque<Job> jobs_;
     std::vector<std::unique_ptr<Worker>> workers_;
+    std::vector<Worker*> idle_;  // the idle workers, the one that became idle last at the back
     std::uint64_t closeRequest_ = 0;
-    std::atomic<std::uint64_t> submitted_{0};  // jobs ever submitted (changed under mutex_)
 };
 
 }  // namespace
@@ -340,24 +362,26 @@ void HttpClient::send(Exchange exchange, Success onSuccess, Failure onFailure) {
     if (hasOwner_) owner = owner_;
     ExchangePool::shared().submit([self = shared_from_this(), exchange = std::move(exchange),
                                    onSuccess = std::move(onSuccess), onFailure = std::move(onFailure),
-                                   owner = std::move(owner)](CURL* handle) mutable {
-        RunLoop::main().endExternalWork([self = std::move(self), outcome = exchange.perform(handle),
-                                         onSuccess = std::move(onSuccess), onFailure = std::move(onFailure),
-                                         owner = std::move(owner)] {
+                                   owner = std::move(owner)](CURL* handle) mutable -> std::function<void()> {
+        std::function<void()> result = [self = std::move(self), outcome = exchange.perform(handle),
+                                        onSuccess = std::move(onSuccess), onFailure = std::move(onFailure),
+                                        owner = std::move(owner)] {
             if (owner && owner->expired()) return;  // its screen went away: nothing to tell
             if (const auto* response = std::get_if<Response>(&outcome)) {
                 if (onSuccess) onSuccess(*response);
             } else if (onFailure) {
                 onFailure(std::get<HttpError>(outcome));
             }
-        });
+        };
+        return [result = std::move(result)]() mutable { RunLoop::main().endExternalWork(std::move(result)); };
     });
 }
 
-std::string HttpClient::percentEncode(const std::string& text) {
+namespace {
+
+// Appends the percent-encoded form of `text` (see percentEncode) to `out`.
+void appendPercentEncoded(std::string& out, const std::string& text) {
     static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
     for (const unsigned char c : text) {
         const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                                 c == '-' || c == '.' || c == '_' || c == '~';
@@ -369,14 +393,27 @@ std::string HttpClient::percentEncode(const std::string& text) {
             out += hex[c & 0x0F];
         }
     }
+}
+
+}  // namespace
+
+std::string HttpClient::percentEncode(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() * 3);
+    appendPercentEncoded(out, text);
     return out;
 }
 
 std::string HttpClient::formEncode(const Params& params) {
+    std::size_t most = 0;
+    for (const auto& [key, value] : params) most += 3 * (key.size() + value.size()) + 2;
     std::string out;
+    out.reserve(most);
     for (const auto& [key, value] : params) {
         if (!out.empty()) out += '&';
-        out += percentEncode(key) + '=' + percentEncode(value);
+        appendPercentEncoded(out, key);
+        out += '=';
+        appendPercentEncoded(out, value);
     }
     return out;
 }

@@ -8,7 +8,16 @@
 
 #include <openssl/crypto.h>
 
-RSADataSigner::RSADataSigner(std::string privateKey) : privateKey_(std::move(privateKey)) {}
+#include <mutex>
+#include <optional>
+
+struct RSADataSigner::LoadedKey {
+    std::once_flag once;
+    std::optional<kit::crypto::RsaSigningKey> key;
+};
+
+RSADataSigner::RSADataSigner(std::string privateKey)
+    : privateKey_(std::move(privateKey)), loaded_(std::make_shared<LoadedKey>()) {}
 
 RSADataSigner::~RSADataSigner() { OPENSSL_cleanse(privateKey_.data(), privateKey_.size()); }
 
@@ -16,16 +25,24 @@ RSADataSigner& RSADataSigner::operator=(const RSADataSigner& other) {
     if (this != &other) {
         OPENSSL_cleanse(privateKey_.data(), privateKey_.size());
         privateKey_ = other.privateKey_;
+        loaded_ = other.loaded_;
     }
     return *this;
 }
 
+const RSADataSigner::LoadedKey& RSADataSigner::loadedKey() const {
+    std::call_once(loaded_->once, [this] {
+        std::string pem = formatPrivateKey(privateKey_);
+        loaded_->key.emplace(pem);
+        OPENSSL_cleanse(pem.data(), pem.size());
+    });
+    return *loaded_;
+}
+
 std::optional<std::string> RSADataSigner::signString(const std::string& string) const {
-    std::string pem = formatPrivateKey(privateKey_);
     kit::Bytes signature;
-    const int signedOk = kit::crypto::rsa_sha1_sign_with_key(reinterpret_cast<const unsigned char*>(string.data()),
-                                                             string.size(), signature, pem);
-    OPENSSL_cleanse(pem.data(), pem.size());
+    const int signedOk =
+        loadedKey().key->sign(reinterpret_cast<const unsigned char*>(string.data()), string.size(), signature);
     if (signedOk != 1) return std::nullopt;
     return urlEncodedString(kit::crypto::base64_encode_data(signature));
 }

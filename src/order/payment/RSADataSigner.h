@@ -5,8 +5,12 @@
 // The key is the Base64 body of an unencrypted PKCS#8 private key (line breaks allowed). It lives
 // only in memory: it is never written to storage or to the log, and the copies this signer holds
 // are wiped when they are let go.
+//
+// The key is read and checked once, at the first signString; later calls sign with the key read
+// then. Copies of a signer share it.
 #include "order/payment/DataSigner.h"
 
+#include <memory>
 #include <string>
 
 class RSADataSigner : public DataSigner {
@@ -30,5 +34,10 @@ public:
     std::string urlEncodedString(const std::string& string) const;
 
 private:
+    struct LoadedKey;
+    // The key read from privateKey_ (once, by whichever signString comes first).
+    const LoadedKey& loadedKey() const;
+
     std::string privateKey_;
+    std::shared_ptr<LoadedKey> loaded_;
 };

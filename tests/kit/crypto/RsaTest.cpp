@@ -8,11 +8,14 @@
 
 #include <openssl/evp.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -120,6 +123,70 @@ TEST(RsaKeyCheck, AKeyThatFailsTheConsistencyCheckDoesNotSign) {
     EXPECT_EQ(rsa_sha1_sign_with_key(bytesOf("abc"), 3, signature, pem), 0);
     EXPECT_TRUE(signature.empty());
     EXPECT_TRUE(log.lines().empty());  // it was read: no read error
+}
+
+// --- a key read once for many signatures ---
+
+TEST(RsaSigningKey, SignsEachMessageLikeOpenSslWithTheKeyReadOnce) {
+    const auto& key = testkeys::rsaKey(2048);
+    const RsaSigningKey signing(key.privatePem);
+    EXPECT_TRUE(signing.readable());
+    EXPECT_TRUE(signing.usable());
+    const RsaSigningKey copy = signing;
+    for (std::string_view message : {"", "abc", "app_id=2016&biz_content={\"subject\":\"苹果\"}"}) {
+        Bytes signature{1, 2, 3};
+        ASSERT_EQ(signing.sign(bytesOf(message), message.size(), signature), 1);
+        EXPECT_EQ(signature, referenceSignature(key.key.get(), message));
+        Bytes again;
+        ASSERT_EQ(copy.sign(bytesOf(message), message.size(), again), 1);
+        EXPECT_EQ(again, signature);
+    }
+}
+
+TEST(RsaSigningKey, KeysThatCannotSignSaySoOnEveryCall) {
+    struct Case {
+        const char* what;
+        std::string pem;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"not a key", "not a key", false},
+        {"a public key", testkeys::rsaKey(2048).publicPem, false},
+        {"a key that fails the consistency check", testkeys::inconsistentPrivatePem(testkeys::rsaKey(2048).key.get()),
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kit::LogCapture log;
+        const RsaSigningKey signing(c.pem);
+        EXPECT_TRUE(log.lines().empty());  // reading logs nothing; signing does
+        EXPECT_EQ(signing.readable(), c.readable);
+        EXPECT_FALSE(signing.usable());
+        for (int call = 1; call <= 2; ++call) {
+            Bytes signature{1, 2, 3};
+            EXPECT_EQ(signing.sign(bytesOf("abc"), 3, signature), 0);
+            EXPECT_TRUE(signature.empty());
+            EXPECT_EQ(log.lines().size(), c.readable ? 0u : static_cast<std::size_t>(call));
+        }
+    }
+}
+
+TEST(RsaSigningKey, SignsFromSeveralThreadsAtOnce) {
+    const auto& key = testkeys::rsaKey(2048);
+    const RsaSigningKey signing(key.privatePem);
+    const Bytes expected = referenceSignature(key.key.get(), "abc");
+    std::vector<std::thread> threads;
+    std::atomic<int> matching{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 5; ++i) {
+                Bytes signature;
+                if (signing.sign(bytesOf("abc"), 3, signature) == 1 && signature == expected) ++matching;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(matching.load(), 20);
 }
 
 TEST(RsaVerify, KeysThatAreNotRsaPublicKeysVerifyNothing) {

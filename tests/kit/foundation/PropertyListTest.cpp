@@ -102,6 +102,21 @@ TEST_F(PropertyListTest, AskingTheWrongThingGivesNothing) {
     EXPECT_TRUE(name.elements().empty());
 }
 
+TEST_F(PropertyListTest, CharacterReferencesAreReadWhenTheyNameACharacter) {
+    const auto read = [](const std::string& xml) {
+        return PropertyList::fromBytes(Bytes(xml.begin(), xml.end()));
+    };
+    const PropertyList named = read("<plist><dict><key>n&#x61;me</key><string>&#x91CD;&#24198;&amp;</string></dict></plist>");
+    EXPECT_EQ(named.member("name").string(), "重庆&");
+    // A lone surrogate is no character: such a list is damaged, wherever the reference stands.
+    for (const char* xml : {"<plist><string>&#xD800;</string></plist>",
+                            "<plist><dict><key>&#xDC00;</key><string>x</string></dict></plist>",
+                            "<plist><array><string>ok</string><string>a&#55296;b</string></array></plist>"}) {
+        SCOPED_TRACE(xml);
+        EXPECT_FALSE(read(xml));
+    }
+}
+
 TEST_F(PropertyListTest, ANodeKeepsItsTreeAlive) {
     PropertyList districts;
     {

@@ -208,6 +208,25 @@ TEST_F(RunLoopTest, PumpUntilIdleWaitsForExternalWorkAndItsResult) {
     worker.join();
 }
 
+TEST_F(RunLoopTest, RunEndsOnQuitWhileTasksKeepComing) {
+    // Each task posts the next, as a screen that asks for one redraw after another does: the loop
+    // never runs dry, and quit() must still end run().
+    std::atomic<int> ran{0};
+    std::function<void()> again = [&] {
+        ++ran;
+        loop().post(again);
+    };
+    loop().post(again);
+    std::thread quitter([&] {
+        while (ran < 100) std::this_thread::yield();
+        loop().quit();
+    });
+    loop().run();
+    quitter.join();
+    EXPECT_GE(ran.load(), 100);
+    loop().reset();
+}
+
 TEST_F(RunLoopTest, PumpUntilIdleNoticesExternalWorkEndingWithoutAPost) {
     // Many rounds, so that the end often falls between the loop's check and its sleep (or spin),
     // the end sometimes handing over a result and sometimes not.

@@ -265,6 +265,17 @@ TEST_F(HttpClientTest, WorkersKeepTheirConnectionsBetweenRequests) {
     EXPECT_LE(connections.size(), HttpClient::workerCount());
 }
 
+TEST_F(HttpClientTest, RequestsOneAfterAnotherGoOverOneConnection) {
+    // Each sent once the previous answer is in, as a screen sends its next request: the worker
+    // that has just answered takes it, with its warm connection.
+    for (int i = 0; i < 20; ++i) get(endpoint(), {{"n", std::to_string(i)}});
+
+    std::set<int> connections;
+    for (const auto& request : service.requests()) connections.insert(request.remotePort);
+    ASSERT_EQ(service.requests().size(), 20u);
+    EXPECT_EQ(connections.size(), 1u);
+}
+
 // --- the size of an answer ---
 
 TEST_F(HttpClientTest, AnAnswerBodyOverTheMaximumFails) {
