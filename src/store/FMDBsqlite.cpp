@@ -56,7 +56,7 @@ constexpr Table kTillageCommodity{"TillageMallCommodity",
     "CREATE TABLE IF NOT EXISTS TillageMallCommodity (id INTEGER PRIMARY KEY AUTOINCREMENT, cid TEXT, img TEXT  , "
     "goodid TEXT , name TEXT , priceold TEXT , pricenow TEXT)",
     "INSERT INTO TillageMallCommodity (cid, img, goodid, name, priceold, pricenow) VALUES (?, ?, ?, ?, ?, ?);",
-    "SELECT * FROM TillageMallCommodity", "DROP TABLE TillageMallCommodity", "DROP TABLE IF EXISTS TillageMallCommodity", "DELETE FROM TillageMallCommodity"};
+    "SELECT cid, img, goodid, name, priceold, pricenow FROM TillageMallCommodity", "DROP TABLE TillageMallCommodity", "DROP TABLE IF EXISTS TillageMallCommodity", "DELETE FROM TillageMallCommodity"};
 constexpr Table kFruitScroll{"FruitMallScorllImages",
     "CREATE TABLE IF NOT EXISTS FruitMallScorllImages (id INTEGER PRIMARY KEY AUTOINCREMENT, cid TEXT, img TEXT)",
     "INSERT INTO FruitMallScorllImages (cid, img) VALUES (?,?);", "SELECT * FROM FruitMallScorllImages",
@@ -68,7 +68,7 @@ constexpr Table kFruitCommodity{"FruitMallCommodity",
     "CREATE TABLE IF NOT EXISTS FruitMallCommodity (id INTEGER PRIMARY KEY AUTOINCREMENT, cid TEXT, img TEXT  , "
     "goodid TEXT , name TEXT , priceold TEXT , pricenow TEXT)",
     "INSERT INTO FruitMallCommodity (cid, img, goodid, name, priceold, pricenow) VALUES (?, ?, ?, ?, ?, ?);",
-    "SELECT * FROM FruitMallCommodity", "DROP TABLE FruitMallCommodity", "DROP TABLE IF EXISTS FruitMallCommodity", "DELETE FROM FruitMallCommodity"};
+    "SELECT cid, img, goodid, name, priceold, pricenow FROM FruitMallCommodity", "DROP TABLE FruitMallCommodity", "DROP TABLE IF EXISTS FruitMallCommodity", "DELETE FROM FruitMallCommodity"};
 constexpr Table kUserinfo{"Userinfo",
     "CREATE TABLE IF NOT EXISTS Userinfo (id INTEGER PRIMARY KEY AUTOINCREMENT, levelname TEXT, avatar TEXT  , "
     "nickname TEXT , credit1 TEXT , credit2 TEXT , credit6 TEXT, credit7 TEXT, credit9 TEXT, uid INTEGER, "
@@ -119,7 +119,8 @@ struct Connection {
     dev_t device = 0;
     ino_t inode = 0;
     pid_t process = 0;
-    // Statements kept prepared for replacements, by their text (the fixed texts of the tables).
+    // Statements kept prepared for replacements and the goods reads, by their text (the fixed texts
+    // of the tables).
     std::unordered_map<std::string_view, sqlite3_stmt*> statements;
 
     Connection() = default;
@@ -138,6 +139,14 @@ struct Connection {
         }
         statements.clear();
         db.reset();
+    }
+    // Finalizes the kept statement of `sql`, if any (one whose table went away), so that its next
+    // use prepares it afresh.
+    void drop(std::string_view sql) {
+        if (auto it = statements.find(sql); it != statements.end()) {
+            sqlite3_finalize(it->second);
+            statements.erase(it);
+        }
     }
     // The prepared statement of `sql` (a fixed text), prepared on first use.
     sqlite3_stmt* statement(std::string_view sql) {
@@ -283,13 +292,47 @@ void readTextColumns(Record& record, const SQLite::Statement& row,
     for (const auto& [field, name] : columns) record.*field = textColumn(row, name);
 }
 
-CommodityModel readCommodity(const SQLite::Statement& row) {
-    using M = CommodityModel;
-    M m;
-    readTextColumns(m, row,
-                    {{&M::cid, "cid"}, {&M::img, "img"}, {&M::goodid, "goodid"}, {&M::name, "name"},
-                     {&M::priceold, "priceold"}, {&M::pricenow, "pricenow"}});
-    return m;
+// A text column of the current row (NULL: no value); a number reads as its text.
+kit::Json textAt(sqlite3_stmt* row, int column) {
+    if (sqlite3_column_type(row, column) == SQLITE_NULL) return kit::Json();
+    const auto* text = static_cast<const char*>(sqlite3_column_blob(row, column));
+    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(row, column));
+    return kit::Json(text ? std::string(text, size) : std::string());
+}
+
+// Every row of a goods table (its select names the six columns in the record's order), read
+// through the connection's kept statement; nullopt when the file cannot be opened, no rows when
+// the statement fails (the table is missing, for one).
+std::optional<std::vector<CommodityModel>> selectCommodities(const Table& table) {
+    std::lock_guard lock(storeMutex());
+    Connection* connection = openConnection();
+    if (!connection) return std::nullopt;
+    std::vector<CommodityModel> rows;
+    try {
+        sqlite3_stmt* select = connection->statement(table.select);
+        struct Reset {  // ends the read, however the loop ends
+            sqlite3_stmt* statement;
+            ~Reset() { sqlite3_reset(statement); }
+        } reset{select};
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+            CommodityModel& m = rows.emplace_back();
+            m.cid = textAt(select, 0);
+            m.img = textAt(select, 1);
+            m.goodid = textAt(select, 2);
+            m.name = textAt(select, 3);
+            m.priceold = textAt(select, 4);
+            m.pricenow = textAt(select, 5);
+        }
+        if (rc != SQLITE_DONE) {
+            rows.clear();
+            reset.statement = nullptr;  // sqlite3_reset(nullptr) does nothing
+            connection->drop(table.select);
+        }
+    } catch (const SQLite::Exception&) {
+        rows.clear();
+    }
+    return rows;
 }
 
 FruitCommodityDetailModel readCartRow(const SQLite::Statement& row) {
@@ -418,8 +461,8 @@ void FMDBsqlite::selectWithTillageMallListimageMySQLCallback(const TextsCallback
     selectInto(kTillageList, textsOf("img"), callback);
 }
 
-void FMDBsqlite::selectWithTillageMallCommodityMySQLCallback(const RowsCallback<CommodityModel>& callback) {
-    selectInto(kTillageCommodity, readCommodity, callback);
+void FMDBsqlite::selectWithTillageMallCommodityMySQLCallback(const CommodityRowsCallback& callback) {
+    if (auto rows = selectCommodities(kTillageCommodity); rows && callback) callback(std::move(*rows));
 }
 
 void FMDBsqlite::selectWithFruitMallScrollimageMySQLCallback(const TextsCallback& callback) {
@@ -430,8 +473,8 @@ void FMDBsqlite::selectWithFruitMallTextMySQLCallback(const TextsCallback& callb
     selectInto(kFruitText, textsOf("text"), callback);
 }
 
-void FMDBsqlite::selectWithFruitMallCommodityMySQLCallback(const RowsCallback<CommodityModel>& callback) {
-    selectInto(kFruitCommodity, readCommodity, callback);
+void FMDBsqlite::selectWithFruitMallCommodityMySQLCallback(const CommodityRowsCallback& callback) {
+    if (auto rows = selectCommodities(kFruitCommodity); rows && callback) callback(std::move(*rows));
 }
 
 void FMDBsqlite::selectWithUserinfoMySQLCallback(const RowsCallback<UserInfoModel>& callback) {
