@@ -86,9 +86,8 @@ void TillageViewController::pageArrived(const kit::Json& answer) {
     model.imgurl = page->imageAddresses(kBannerBlock);
     const auto titles = page->imageAddresses(kTitleBlock);
     if (!titles.empty()) model.imageTitle = titles.front();
-    auto tiles = CommodityModel::tilesOf(page->data(kGoodsBlock));
-    for (std::size_t i = kFirstDog; i < tiles.size(); ++i) tiles[i].dog = "dog";
-    dataArray = std::move(tiles);
+    CommodityModel::replaceTiles(dataArray, page->data(kGoodsBlock));
+    for (std::size_t i = kFirstDog; i < dataArray.size(); ++i) dataArray[i].dog = "dog";
     mallmodel = std::move(model);
     hasTitle_ = !titles.empty();
     coll->reloadData();

@@ -92,7 +92,7 @@ void FruitMallViewController::pageArrived(const kit::Json& answer) {
     }
     mallmodel = FruitMallModel();
     mallmodel.imgurl = page->imageAddresses(kBannerBlock);
-    dataArray = CommodityModel::tilesOf(page->data(kGoodsBlock));
+    CommodityModel::replaceTiles(dataArray, page->data(kGoodsBlock));
     coll->reloadData();
     copy_.keepSoon(kit::ui::sharedFrom(this), [this]() -> std::vector<FMDBsqlite::TableCopy> {
         return {bannerCopy("FruitMallScorllImages", mallmodel.imgurl), goodsCopy("FruitMallCommodity", dataArray)};

@@ -16,21 +16,24 @@ kit::Json CommodityModel::* fieldOf(std::string_view key) {
     return nullptr;
 }
 
+// Fills a fresh record from a goods entry in one pass over its members (a page holds thousands).
+void fill(CommodityModel& m, const kit::Json& entry) {
+    if (!entry.is_object()) return;
+    for (const auto& [key, value] : entry.get_ref<const kit::Json::object_t&>()) {
+        if (auto field = fieldOf(key)) m.*field = value;
+    }
+}
+
 }  // namespace
 
 CommodityModel CommodityModel::fromGoods(const kit::Json& entry) {
     CommodityModel m;
-    if (!entry.is_object()) return m;
-    // One pass over the entry's members: a page holds thousands of goods.
-    for (const auto& [key, value] : entry.get_ref<const kit::Json::object_t&>()) {
-        if (auto field = fieldOf(key)) m.*field = value;
-    }
+    fill(m, entry);
     return m;
 }
 
-std::vector<CommodityModel> CommodityModel::tilesOf(const kit::Json& entries) {
-    std::vector<CommodityModel> tiles;
+void CommodityModel::replaceTiles(std::vector<CommodityModel>& tiles, const kit::Json& entries) {
+    tiles.clear();
     tiles.reserve(entries.size());
-    for (const auto& entry : entries) tiles.push_back(fromGoods(entry));
-    return tiles;
+    for (const auto& entry : entries) fill(tiles.emplace_back(), entry);
 }

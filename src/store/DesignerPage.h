@@ -10,7 +10,7 @@
 //   const auto page = DesignerPage::read(answer, {0, 2});
 //   if (!page) return;                            // keep what is shown
 //   mallmodel.imgurl = page->imageAddresses(0);
-//   dataArray = CommodityModel::tilesOf(page->data(2));
+//   CommodityModel::replaceTiles(dataArray, page->data(2));
 //   coll->reloadData();
 //   copy_.keepSoon(kit::ui::sharedFrom(this), [this] {
 //       return std::vector{bannerCopy("FruitMallScorllImages", mallmodel.imgurl),
