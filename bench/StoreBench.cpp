@@ -8,8 +8,7 @@
 //
 // Both run on a file in the same temporary folder with the same journal (write-ahead log) and the
 // same synchronisation (normal), so the pair differs only in the work the store adds.
-#include "BenchHome.h"
-#include "store/CommodityModel.h"
+#include "GoodsGridBench.h"
 #include "store/FMDBsqlite.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -22,21 +21,10 @@ namespace {
 
 constexpr int kRows = 100;
 
-CommodityModel goods(int i) {
-    CommodityModel m;
-    m.cid = std::to_string(100 + i);
-    m.img = "images/61/2016/05/goods" + std::to_string(i) + ".jpg";
-    m.goodid = std::to_string(200 + i);
-    m.name = "红富士苹果树苗 " + std::to_string(i);
-    m.priceold = "399.00";
-    m.pricenow = "299.50";
-    return m;
-}
-
 const std::vector<CommodityModel>& page() {
     static const std::vector<CommodityModel> rows = [] {
         std::vector<CommodityModel> out;
-        for (int i = 0; i < kRows; ++i) out.push_back(goods(i));
+        for (int i = 0; i < kRows; ++i) out.push_back(bench::goodsRecord(i));
         return out;
     }();
     return rows;

@@ -6,7 +6,6 @@
 #include "kit/ui/RefreshControl.h"
 #include "kit/ui/Window.h"
 #include "kit/foundation/Log.h"
-#include "kit/foundation/RunLoop.h"
 #include "service/NetworkTool.h"
 #include "store/DesignerPage.h"
 #include "store/FMDBsqlite.h"
@@ -22,9 +21,6 @@ constexpr std::size_t kFirstDog = 8;
 constexpr std::size_t kBannerBlock = 0;
 constexpr std::size_t kTitleBlock = 1;
 constexpr std::size_t kGoodsBlock = 2;
-
-// What the tab shows of one page.
-const kit::Json& imageAddress(const kit::Json& entry) { return kit::member(entry, "imgurl"); }
 
 }  // namespace
 
@@ -86,51 +82,22 @@ void TillageViewController::pageArrived(const kit::Json& answer) {
         kit::log("认耕园页面应答不完整，保留原有内容");
         return;
     }
-    const kit::Json& banner = page->data(kBannerBlock);
     TillageMallModel model;
-    model.imgurl.reserve(banner.size());
-    for (const auto& entry : banner) model.imgurl.push_back(kit::textOf(imageAddress(entry)));
-    model.imageTitle = kit::textOf(imageAddress(kit::element(page->data(kTitleBlock), 0)));
-    const kit::Json& goods = page->data(kGoodsBlock);
-    std::vector<CommodityModel> tiles;
-    tiles.reserve(goods.size());
-    for (std::size_t i = 0; i < goods.size(); ++i) {
-        tiles.push_back(CommodityModel::fromGoods(goods[i]));
-        if (i >= kFirstDog) tiles.back().dog = "dog";
-    }
-    dataArray = std::move(tiles);
+    model.imgurl = page->imageAddresses(kBannerBlock);
+    const auto titles = page->imageAddresses(kTitleBlock);
+    if (!titles.empty()) model.imageTitle = titles.front();
+    CommodityModel::replaceTiles(dataArray, page->data(kGoodsBlock));
+    for (std::size_t i = kFirstDog; i < dataArray.size(); ++i) dataArray[i].dog = "dog";
     mallmodel = std::move(model);
-    hasTitle_ = !page->data(kTitleBlock).empty();
+    hasTitle_ = !titles.empty();
     coll->reloadData();
-    keepCopySoon();
-}
-
-void TillageViewController::keepCopySoon() {
-    if (copyPending_) return;
-    copyPending_ = true;
-    kit::RunLoop::main().post([self = kit::ui::sharedFrom(this)] {
-        self->copyPending_ = false;
-        self->keepCopy();
-    });
-}
-
-void TillageViewController::keepCopy() {
-    using Rows = FMDBsqlite::Rows;
-    FMDBsqlite::replaceTables({
-        {"TillageMallScorllImages",
-         [this](Rows& rows) {
-             for (std::size_t position = 0; position < mallmodel.imgurl.size(); ++position) {
-                 rows.add({std::to_string(position), mallmodel.imgurl[position]});
-             }
-         }},
-        {"TillageMallList",
-         [this](Rows& rows) {
-             if (hasTitle_) rows.add({mallmodel.imageTitle});
-         }},
-        {"TillageMallCommodity",
-         [this](Rows& rows) {
-             for (const auto& t : dataArray) rows.add({t.cid, t.img, t.goodid, t.name, t.priceold, t.pricenow});
-         }},
+    copy_.keepSoon(kit::ui::sharedFrom(this), [this]() -> std::vector<FMDBsqlite::TableCopy> {
+        return {bannerCopy("TillageMallScorllImages", mallmodel.imgurl),
+                {"TillageMallList",
+                 [this](FMDBsqlite::Rows& rows) {
+                     if (hasTitle_) rows.add({mallmodel.imageTitle});
+                 }},
+                goodsCopy("TillageMallCommodity", dataArray)};
     });
 }
 
@@ -143,9 +110,8 @@ void TillageViewController::gettoSQL() {
     FMDBsqlite::selectWithTillageMallListimageMySQLCallback([this](const std::vector<std::string>& images) {
         if (!images.empty()) mallmodel.imageTitle = images.back();
     });
-    FMDBsqlite::selectWithTillageMallCommodityMySQLCallback([this](const std::vector<CommodityModel>& rows) {
-        dataArray.assign(rows.begin(), rows.end());
-    });
+    FMDBsqlite::selectWithTillageMallCommodityMySQLCallback(
+        [this](std::vector<CommodityModel>&& rows) { dataArray = std::move(rows); });
     coll->reloadData();
     coll->refreshHeader()->endRefreshing();
 }

@@ -11,6 +11,7 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/ProgressOverlay.h"
 #include "store/CommodityModel.h"
+#include "store/DesignerPage.h"
 
 #include <memory>
 #include <string>
@@ -66,11 +67,8 @@ public:
     void didSelectItemAtIndexPath(kit::ui::CollectionView&, kit::ui::IndexPath) override;
 
 private:
-    // Replaces the local copy with the page shown, once per run of the loop however many pages
-    // arrived; the task holds the screen until it has run.
-    void keepCopySoon();
-    void keepCopy();
-    bool copyPending_ = false;
+    // The local copy, replaced with the page shown by a later task of the run loop.
+    PageCopy copy_;
     bool hasTitle_ = false;  // whether the page shown had a title entry (an empty block stores none)
 
     // Puts a pull-down header with this load on the grid and starts it.

@@ -21,14 +21,6 @@ constexpr std::size_t kGoodsBlock = 2;
 
 constexpr double kHeaderHeight = 300;
 
-// What the tab shows of one page.
-struct ShownPage {
-    FruitMallModel model;
-    std::vector<CommodityModel> tiles;
-};
-
-const kit::Json& imageAddress(const kit::Json& entry) { return kit::member(entry, "imgurl"); }
-
 }  // namespace
 
 void FruitMallHeadReusableView::getUIWithImagesArray(const std::vector<std::string>& images, const std::string&) {
@@ -93,42 +85,18 @@ void FruitMallViewController::getTillageDataInfo() {
 }
 
 void FruitMallViewController::pageArrived(const kit::Json& answer) {
-    using Rows = FMDBsqlite::Rows;
-    auto shown = takeDesignerPage(
-        answer, {kBannerBlock, kGoodsBlock},
-        [](const DesignerPage& page) {
-            ShownPage shown;
-            const kit::Json& banner = page.data(kBannerBlock);
-            shown.model.imgurl.reserve(banner.size());
-            for (const auto& entry : banner) shown.model.imgurl.push_back(kit::textOf(imageAddress(entry)));
-            const kit::Json& goods = page.data(kGoodsBlock);
-            shown.model.commodity = goods;
-            shown.tiles.reserve(goods.size());
-            for (const auto& entry : goods) shown.tiles.push_back(CommodityModel::fromGoods(entry));
-            return shown;
-        },
-        [](const DesignerPage& page, const ShownPage& shown) -> std::vector<FMDBsqlite::TableCopy> {
-            return {
-                {"FruitMallScorllImages",
-                 [&page](Rows& rows) {
-                     std::size_t position = 0;
-                     for (const auto& entry : page.data(kBannerBlock)) {
-                         rows.add({std::to_string(position++), imageAddress(entry)});
-                     }
-                 }},
-                {"FruitMallCommodity",
-                 [&shown](Rows& rows) {
-                     for (const auto& t : shown.tiles) rows.add({t.cid, t.img, t.goodid, t.name, t.priceold, t.pricenow});
-                 }},
-            };
-        });
-    if (!shown) {
+    const auto page = DesignerPage::read(answer, {kBannerBlock, kGoodsBlock});
+    if (!page) {
         kit::log("水果商城页面应答不完整，保留原有内容");
         return;
     }
-    dataArray = std::move(shown->tiles);
-    mallmodel = std::move(shown->model);
+    mallmodel = FruitMallModel();
+    mallmodel.imgurl = page->imageAddresses(kBannerBlock);
+    CommodityModel::replaceTiles(dataArray, page->data(kGoodsBlock));
     coll->reloadData();
+    copy_.keepSoon(kit::ui::sharedFrom(this), [this]() -> std::vector<FMDBsqlite::TableCopy> {
+        return {bannerCopy("FruitMallScorllImages", mallmodel.imgurl), goodsCopy("FruitMallCommodity", dataArray)};
+    });
 }
 
 void FruitMallViewController::gettoSQL() {
@@ -140,9 +108,8 @@ void FruitMallViewController::gettoSQL() {
     FMDBsqlite::selectWithFruitMallTextMySQLCallback([this](const std::vector<std::string>& texts) {
         if (!texts.empty()) mallmodel.notice = texts.back();
     });
-    FMDBsqlite::selectWithFruitMallCommodityMySQLCallback([this](const std::vector<CommodityModel>& rows) {
-        dataArray.assign(rows.begin(), rows.end());
-    });
+    FMDBsqlite::selectWithFruitMallCommodityMySQLCallback(
+        [this](std::vector<CommodityModel>&& rows) { dataArray = std::move(rows); });
     coll->reloadData();
     endRefreshing();
 }

@@ -13,17 +13,18 @@
 #include "kit/ui/ProgressOverlay.h"
 #include "mall/ScrollTextView.h"
 #include "store/CommodityModel.h"
+#include "store/DesignerPage.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-// The page behind the grid's header.
+// The page behind the grid's header. (The answer's goods block itself is not kept: the tiles are
+// all the screen reads of it.)
 struct FruitMallModel {
     std::vector<std::string> imgurl;  // banner image addresses
     std::string notice;               // the copy's last FruitMallText row; never shown
     std::string imageTitle;           // nothing sets it
-    kit::Json commodity;              // the goods block's entries as the answer gave them
 };
 
 // The grid's header: the banner, 300 points high, turning every 2 seconds. A tap on it does
@@ -65,9 +66,10 @@ public:
 
     // Loads page 35 from the service behind the "Loading..." overlay.
     void getTillageDataInfo();
-    // Takes page 35's answer: read whole, then the local copy replaced in one transaction and the
-    // page shown. An answer that is not a whole page (blocks 0 and 2 objects with a `data` array)
-    // changes nothing.
+    // Takes page 35's answer: read whole, then shown; the local copy is replaced with what is shown
+    // in one transaction, as a later task of the run loop, so the grid does not wait for the disk.
+    // An answer that is not a whole page (blocks 0 and 2 objects with a `data` array) changes
+    // nothing.
     void pageArrived(const kit::Json& answer);
     // Fills the page from the local copy.
     void gettoSQL();
@@ -87,6 +89,8 @@ public:
     void didSelectItemAtIndexPath(kit::ui::CollectionView&, kit::ui::IndexPath) override;
 
 private:
+    PageCopy copy_;
+
     // Puts a pull-down header with this load on the grid and starts it.
     void startRefreshing(void (FruitMallViewController::*load)());
     void endRefreshing();

@@ -6,6 +6,8 @@
 // kit::equalsLiteral. A record read back from the local store holds texts.
 #include "kit/foundation/Json.h"
 
+#include <vector>
+
 struct CommodityModel {
     kit::Json cid;       // answer key "id"
     kit::Json img;       // image address
@@ -18,4 +20,8 @@ struct CommodityModel {
     // A goods entry of a designer mall page: "id" into `cid`, the other five keys into the fields
     // of the same names; `dog` stays unset.
     static CommodityModel fromGoods(const kit::Json& entry);
+    // Replaces `tiles` with a tile for each goods entry of a designer page's goods block, in
+    // order. The old tiles go first and the vector keeps its room, so a page that replaces
+    // another of its size reuses the memory the old one held.
+    static void replaceTiles(std::vector<CommodityModel>& tiles, const kit::Json& entries);
 };

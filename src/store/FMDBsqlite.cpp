@@ -47,28 +47,28 @@ constexpr Table kCart{"Cartcommodity",
     "SELECT * FROM Cartcommodity", "DROP TABLE Cartcommodity", "DROP TABLE IF EXISTS Cartcommodity", "DELETE FROM Cartcommodity"};
 constexpr Table kTillageScroll{"TillageMallScorllImages",
     "CREATE TABLE IF NOT EXISTS TillageMallScorllImages (id INTEGER PRIMARY KEY AUTOINCREMENT, cid TEXT, img TEXT)",
-    "INSERT INTO TillageMallScorllImages (cid, img) VALUES (?,?);", "SELECT * FROM TillageMallScorllImages",
+    "INSERT INTO TillageMallScorllImages (cid, img) VALUES (?,?);", "SELECT img FROM TillageMallScorllImages",
     "DROP TABLE TillageMallScorllImages", "DROP TABLE IF EXISTS TillageMallScorllImages", "DELETE FROM TillageMallScorllImages"};
 constexpr Table kTillageList{"TillageMallList",
     "CREATE TABLE IF NOT EXISTS TillageMallList (id INTEGER PRIMARY KEY AUTOINCREMENT, img TEXT)",
-    "INSERT INTO TillageMallList (img) VALUES (?);", "SELECT * FROM TillageMallList", "DROP TABLE TillageMallList", "DROP TABLE IF EXISTS TillageMallList", "DELETE FROM TillageMallList"};
+    "INSERT INTO TillageMallList (img) VALUES (?);", "SELECT img FROM TillageMallList", "DROP TABLE TillageMallList", "DROP TABLE IF EXISTS TillageMallList", "DELETE FROM TillageMallList"};
 constexpr Table kTillageCommodity{"TillageMallCommodity",
     "CREATE TABLE IF NOT EXISTS TillageMallCommodity (id INTEGER PRIMARY KEY AUTOINCREMENT, cid TEXT, img TEXT  , "
     "goodid TEXT , name TEXT , priceold TEXT , pricenow TEXT)",
     "INSERT INTO TillageMallCommodity (cid, img, goodid, name, priceold, pricenow) VALUES (?, ?, ?, ?, ?, ?);",
-    "SELECT * FROM TillageMallCommodity", "DROP TABLE TillageMallCommodity", "DROP TABLE IF EXISTS TillageMallCommodity", "DELETE FROM TillageMallCommodity"};
+    "SELECT cid, img, goodid, name, priceold, pricenow FROM TillageMallCommodity", "DROP TABLE TillageMallCommodity", "DROP TABLE IF EXISTS TillageMallCommodity", "DELETE FROM TillageMallCommodity"};
 constexpr Table kFruitScroll{"FruitMallScorllImages",
     "CREATE TABLE IF NOT EXISTS FruitMallScorllImages (id INTEGER PRIMARY KEY AUTOINCREMENT, cid TEXT, img TEXT)",
-    "INSERT INTO FruitMallScorllImages (cid, img) VALUES (?,?);", "SELECT * FROM FruitMallScorllImages",
+    "INSERT INTO FruitMallScorllImages (cid, img) VALUES (?,?);", "SELECT img FROM FruitMallScorllImages",
     "DROP TABLE FruitMallScorllImages", "DROP TABLE IF EXISTS FruitMallScorllImages", "DELETE FROM FruitMallScorllImages"};
 constexpr Table kFruitText{"FruitMallText",
     "CREATE TABLE IF NOT EXISTS FruitMallText (id INTEGER PRIMARY KEY AUTOINCREMENT, text TEXT)",
-    "INSERT INTO FruitMallText (text) VALUES (?);", "SELECT * FROM FruitMallText", "DROP TABLE FruitMallText", "DROP TABLE IF EXISTS FruitMallText", "DELETE FROM FruitMallText"};
+    "INSERT INTO FruitMallText (text) VALUES (?);", "SELECT text FROM FruitMallText", "DROP TABLE FruitMallText", "DROP TABLE IF EXISTS FruitMallText", "DELETE FROM FruitMallText"};
 constexpr Table kFruitCommodity{"FruitMallCommodity",
     "CREATE TABLE IF NOT EXISTS FruitMallCommodity (id INTEGER PRIMARY KEY AUTOINCREMENT, cid TEXT, img TEXT  , "
     "goodid TEXT , name TEXT , priceold TEXT , pricenow TEXT)",
     "INSERT INTO FruitMallCommodity (cid, img, goodid, name, priceold, pricenow) VALUES (?, ?, ?, ?, ?, ?);",
-    "SELECT * FROM FruitMallCommodity", "DROP TABLE FruitMallCommodity", "DROP TABLE IF EXISTS FruitMallCommodity", "DELETE FROM FruitMallCommodity"};
+    "SELECT cid, img, goodid, name, priceold, pricenow FROM FruitMallCommodity", "DROP TABLE FruitMallCommodity", "DROP TABLE IF EXISTS FruitMallCommodity", "DELETE FROM FruitMallCommodity"};
 constexpr Table kUserinfo{"Userinfo",
     "CREATE TABLE IF NOT EXISTS Userinfo (id INTEGER PRIMARY KEY AUTOINCREMENT, levelname TEXT, avatar TEXT  , "
     "nickname TEXT , credit1 TEXT , credit2 TEXT , credit6 TEXT, credit7 TEXT, credit9 TEXT, uid INTEGER, "
@@ -119,7 +119,8 @@ struct Connection {
     dev_t device = 0;
     ino_t inode = 0;
     pid_t process = 0;
-    // Statements kept prepared for replacements, by their text (the fixed texts of the tables).
+    // Statements kept prepared for replacements and the goods reads, by their text (the fixed texts
+    // of the tables).
     std::unordered_map<std::string_view, sqlite3_stmt*> statements;
 
     Connection() = default;
@@ -139,18 +140,31 @@ struct Connection {
         statements.clear();
         db.reset();
     }
-    // The prepared statement of `sql` (a fixed text), prepared on first use.
-    sqlite3_stmt* statement(std::string_view sql) {
-        auto& kept = statements[sql];
-        if (!kept) {
-            const int rc = sqlite3_prepare_v3(db->getHandle(), sql.data(), static_cast<int>(sql.size()),
-                                              SQLITE_PREPARE_PERSISTENT, &kept, nullptr);
-            if (rc != SQLITE_OK) {
-                statements.erase(sql);
-                throw SQLite::Exception(db->getHandle(), rc);
-            }
+    // Finalizes the kept statement of `sql`, if any (one whose table went away), so that its next
+    // use prepares it afresh.
+    void drop(std::string_view sql) {
+        if (auto it = statements.find(sql); it != statements.end()) {
+            sqlite3_finalize(it->second);
+            statements.erase(it);
         }
-        return kept;
+    }
+    // The prepared statement of `sql` (a fixed text), prepared on first use; null when it cannot
+    // be prepared (a table it reads is missing, for one).
+    sqlite3_stmt* tryStatement(std::string_view sql) {
+        if (const auto kept = statements.find(sql); kept != statements.end()) return kept->second;
+        sqlite3_stmt* prepared = nullptr;
+        if (sqlite3_prepare_v3(db->getHandle(), sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                               &prepared, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(prepared);
+            return nullptr;
+        }
+        statements.emplace(sql, prepared);
+        return prepared;
+    }
+    // The same, throwing when it cannot be prepared.
+    sqlite3_stmt* statement(std::string_view sql) {
+        if (sqlite3_stmt* prepared = tryStatement(sql)) return prepared;
+        throw SQLite::Exception(db->getHandle(), sqlite3_errcode(db->getHandle()));
     }
 };
 
@@ -177,7 +191,10 @@ Connection* openConnection() {
     c.forget();
     preparePrivateFile(file);
     try {
-        auto db = std::make_unique<SQLite::Database>(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        // Every use of the connection holds storeMutex, so SQLite's own lock on it (taken on every
+        // call, each column of each row read) is left out.
+        auto db = std::make_unique<SQLite::Database>(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE |
+                                                               SQLite::OPEN_NOMUTEX);
         // A commit is one append to the log, without waiting for the disk; readers never see a torn
         // write. (A file system without shared memory keeps the default journal: the pragma then
         // simply answers the old mode.)
@@ -283,13 +300,61 @@ void readTextColumns(Record& record, const SQLite::Statement& row,
     for (const auto& [field, name] : columns) record.*field = textColumn(row, name);
 }
 
-CommodityModel readCommodity(const SQLite::Statement& row) {
-    using M = CommodityModel;
-    M m;
-    readTextColumns(m, row,
-                    {{&M::cid, "cid"}, {&M::img, "img"}, {&M::goodid, "goodid"}, {&M::name, "name"},
-                     {&M::priceold, "priceold"}, {&M::pricenow, "pricenow"}});
+// A text column of the current row (NULL: no value); a number reads as its text.
+kit::Json textAt(sqlite3_stmt* row, int column) {
+    if (sqlite3_column_type(row, column) == SQLITE_NULL) return kit::Json();
+    const auto* text = static_cast<const char*>(sqlite3_column_blob(row, column));
+    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(row, column));
+    return kit::Json(text ? std::string(text, size) : std::string());
+}
+
+// Every row of a mall copy's table, read by `readRow` through the connection's kept statement of
+// `sql` (its select names the columns `readRow` reads, in order); nullopt when the file cannot be
+// opened, no rows when the table is missing or the read fails.
+template <class ReadRow, class Row = std::invoke_result_t<ReadRow&, sqlite3_stmt*>>
+std::optional<std::vector<Row>> selectKept(std::string_view sql, ReadRow readRow) {
+    std::lock_guard lock(storeMutex());
+    Connection* connection = openConnection();
+    if (!connection) return std::nullopt;
+    std::vector<Row> rows;
+    sqlite3_stmt* select = connection->tryStatement(sql);
+    if (!select) return rows;
+    int rc = SQLITE_ROW;
+    {
+        struct Reset {  // ends the read, however the loop ends
+            sqlite3_stmt* statement;
+            ~Reset() { sqlite3_reset(statement); }
+        } reset{select};
+        while ((rc = sqlite3_step(select)) == SQLITE_ROW) rows.push_back(readRow(select));
+    }
+    if (rc != SQLITE_DONE) {
+        rows.clear();
+        connection->drop(sql);  // its table went away: prepared afresh next time
+    }
+    return rows;
+}
+
+CommodityModel readCommodity(sqlite3_stmt* row) {
+    CommodityModel m;
+    m.cid = textAt(row, 0);
+    m.img = textAt(row, 1);
+    m.goodid = textAt(row, 2);
+    m.name = textAt(row, 3);
+    m.priceold = textAt(row, 4);
+    m.pricenow = textAt(row, 5);
     return m;
+}
+
+// The first column as text ("" for NULL).
+std::string firstText(sqlite3_stmt* row) {
+    const auto* text = static_cast<const char*>(sqlite3_column_blob(row, 0));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 0))) : std::string();
+}
+
+// Calls back with every row of a mall copy's table.
+template <class ReadRow, class Callback>
+void selectCopy(const Table& table, ReadRow readRow, const Callback& callback) {
+    if (auto rows = selectKept(table.select, readRow); rows && callback) callback(std::move(*rows));
 }
 
 FruitCommodityDetailModel readCartRow(const SQLite::Statement& row) {
@@ -411,27 +476,27 @@ void FMDBsqlite::forinCommodityModelWithCId(const kit::Json& cid, const CidCallb
 }
 
 void FMDBsqlite::selectWithTillageMallScrollimageMySQLCallback(const TextsCallback& callback) {
-    selectInto(kTillageScroll, textsOf("img"), callback);
+    selectCopy(kTillageScroll, firstText, callback);
 }
 
 void FMDBsqlite::selectWithTillageMallListimageMySQLCallback(const TextsCallback& callback) {
-    selectInto(kTillageList, textsOf("img"), callback);
+    selectCopy(kTillageList, firstText, callback);
 }
 
-void FMDBsqlite::selectWithTillageMallCommodityMySQLCallback(const RowsCallback<CommodityModel>& callback) {
-    selectInto(kTillageCommodity, readCommodity, callback);
+void FMDBsqlite::selectWithTillageMallCommodityMySQLCallback(const CommodityRowsCallback& callback) {
+    selectCopy(kTillageCommodity, readCommodity, callback);
 }
 
 void FMDBsqlite::selectWithFruitMallScrollimageMySQLCallback(const TextsCallback& callback) {
-    selectInto(kFruitScroll, textsOf("img"), callback);
+    selectCopy(kFruitScroll, firstText, callback);
 }
 
 void FMDBsqlite::selectWithFruitMallTextMySQLCallback(const TextsCallback& callback) {
-    selectInto(kFruitText, textsOf("text"), callback);
+    selectCopy(kFruitText, firstText, callback);
 }
 
-void FMDBsqlite::selectWithFruitMallCommodityMySQLCallback(const RowsCallback<CommodityModel>& callback) {
-    selectInto(kFruitCommodity, readCommodity, callback);
+void FMDBsqlite::selectWithFruitMallCommodityMySQLCallback(const CommodityRowsCallback& callback) {
+    selectCopy(kFruitCommodity, readCommodity, callback);
 }
 
 void FMDBsqlite::selectWithUserinfoMySQLCallback(const RowsCallback<UserInfoModel>& callback) {

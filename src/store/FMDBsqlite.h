@@ -46,6 +46,8 @@ public:
     template <class Row>
     using RowsCallback = std::function<void(const std::vector<Row>&)>;
     using TextsCallback = RowsCallback<std::string>;
+    // Goods tiles, handed over for the callback to keep.
+    using CommodityRowsCallback = std::function<void(std::vector<CommodityModel>&&)>;
     // The goods id found in the cart, or no value.
     using CidCallback = std::function<void(const std::optional<std::string>&)>;
 
@@ -92,10 +94,10 @@ public:
     static void forinCommodityModelWithCId(const kit::Json& cid, const CidCallback& callback);
     static void selectWithTillageMallScrollimageMySQLCallback(const TextsCallback& callback);  // `img`s
     static void selectWithTillageMallListimageMySQLCallback(const TextsCallback& callback);    // `img`s
-    static void selectWithTillageMallCommodityMySQLCallback(const RowsCallback<CommodityModel>& callback);
+    static void selectWithTillageMallCommodityMySQLCallback(const CommodityRowsCallback& callback);
     static void selectWithFruitMallScrollimageMySQLCallback(const TextsCallback& callback);    // `img`s
     static void selectWithFruitMallTextMySQLCallback(const TextsCallback& callback);           // `text`s
-    static void selectWithFruitMallCommodityMySQLCallback(const RowsCallback<CommodityModel>& callback);
+    static void selectWithFruitMallCommodityMySQLCallback(const CommodityRowsCallback& callback);
     static void selectWithUserinfoMySQLCallback(const RowsCallback<UserInfoModel>& callback);
     // Whether a table of this name exists; false when the file cannot be opened.
     static bool isTableOK(std::string_view tableName);

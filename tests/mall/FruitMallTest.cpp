@@ -92,6 +92,30 @@ TEST_F(FruitMall, TheCopyShowsFirstThenThePage) {
     EXPECT_THAT(tiles(), ElementsAre("100:果0"));
 }
 
+// The page shows before its copy is kept: until a later task of the run loop the stored copy is
+// the old one, whole (a process killed then keeps it); pages in a row are kept once, as the last
+// one shows.
+TEST_F(FruitMall, ThePageShowsFirstThenItsCopyIsKeptOnce) {
+    service.on(kPage).reply(fruitPage(3));
+    open();
+    const auto goodsBefore = storedGoods();
+    const auto bannerBefore = storedBanner();
+    log.clear();
+
+    mall->pageArrived(fruitPage(5, 2));
+    mall->pageArrived(fruitPage(4, 1));
+    EXPECT_EQ(tiles().size(), 4u);
+    EXPECT_THAT(screenText(), testing::HasSubstr("carousel cycleScrollview \"placeholder\" 1/1"));  // the new banner
+    EXPECT_EQ(storedGoods(), goodsBefore);
+    EXPECT_EQ(storedBanner(), bannerBefore);
+
+    settle();
+    EXPECT_THAT(storedGoods(), ElementsAre("c0|g0.jpg|100|果0|20|10.00", "c1|g1.jpg|101|果1|20|10.00",
+                                           "c2|g2.jpg|102|果2|20|10.00", "c3|g3.jpg|103|果3|20|10.00"));
+    EXPECT_THAT(storedBanner(), ElementsAre("0|b0.jpg"));
+    EXPECT_EQ(log.matching("替换成功").size(), 1u);
+}
+
 TEST_F(FruitMall, EmptyGoodsBlockEmptiesTheGridAndTheCopy) {
     service.on(kPage).reply(fruitPage(3));
     open();

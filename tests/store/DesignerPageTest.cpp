@@ -2,6 +2,7 @@
 // copied.
 #include "store/DesignerPage.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +42,11 @@ TEST(DesignerPageTest, ReadsOnlyAnArrayWhoseAskedBlocksHoldDataArrays) {
     EXPECT_EQ(kit::textOf(kit::member(kit::member(page->block(1), "params"), "notice")), "新品");
     EXPECT_TRUE(page->data(3).is_null());
     EXPECT_TRUE(page->block(9).is_null());
+
+    // Image addresses as text, one per entry, in order; none for a block without entries.
+    const Json banners = Json::parse(R"([{"data": [{"imgurl": "b.jpg"}, {"imgurl": 7}, {"img": "x"}, "entry"]}])");
+    EXPECT_THAT(DesignerPage::read(banners, {0})->imageAddresses(0), testing::ElementsAre("b.jpg", "7", "", ""));
+    EXPECT_TRUE(page->imageAddresses(3).empty());
 }
 
 }  // namespace

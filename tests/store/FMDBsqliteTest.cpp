@@ -138,7 +138,7 @@ struct CommodityTableCase {
     const char* table;
     void (*create)();
     void (*insert)(const CommodityModel&);
-    void (*select)(const FMDBsqlite::RowsCallback<CommodityModel>&);
+    void (*select)(const FMDBsqlite::CommodityRowsCallback&);
 };
 
 TEST_F(FMDBsqliteTest, GoodsTilesReadBackAsTextsWithoutDog) {
@@ -165,6 +165,18 @@ TEST_F(FMDBsqliteTest, GoodsTilesReadBackAsTextsWithoutDog) {
         EXPECT_TRUE(rows[0].dog.is_null());
         EXPECT_EQ(rows[1].cid, "3");
         EXPECT_TRUE(rows[1].priceold.is_null());
+
+        // The table gone, then back: nothing, then its new rows.
+        FMDBsqlite::deleteWithTableName(c.table);
+        int calls = 0;
+        c.select([&](const auto& r) { ++calls, rows = r; });
+        EXPECT_EQ(calls, 1);
+        EXPECT_THAT(rows, IsEmpty());
+        c.create();
+        c.insert(tile("7", "桃", "5"));
+        c.select([&](const auto& r) { rows = r; });
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].name, "桃");
     }
 }
 
