@@ -95,11 +95,15 @@ public:
         Worker* chosen = nullptr;
         {
             std::lock_guard lock(mutex_);
-            jobs_.push_back(std::move(job));
             if (!idle_.empty()) {
+                // Handed to that worker alone: a worker that comes round late (a thread just
+                // started, a spurious wake-up) must not take it over another connection.
                 chosen = idle_.back();
                 idle_.pop_back();
                 chosen->idle = false;
+                chosen->assigned.push_back(std::move(job));
+            } else {
+                jobs_.push_back(std::move(job));
             }
         }
         // After the lock is let go, so that the worker does not wake only to wait for it. (A busy
@@ -122,6 +126,7 @@ private:
         std::uint64_t closed = 0;  // the last close request this worker carried out
         std::condition_variable wake;
         bool idle = false;  // in idle_ (under mutex_)
+        std::deque<Job> assigned;  // the jobs handed to this worker alone (under mutex_)
     };
 
     ExchangePool() {
@@ -137,7 +142,7 @@ private:
             Job job;
             {
                 std::unique_lock lock(mutex_);
-                while (jobs_.empty() && worker.closed == closeRequest_) {
+                while (worker.assigned.empty() && jobs_.empty() && worker.closed == closeRequest_) {
                     if (!worker.idle) {
                         idle_.push_back(&worker);
                         worker.idle = true;
@@ -158,8 +163,9 @@ private:
                     closed_.notify_all();
                     continue;
                 }
-                job = std::move(jobs_.front());
-                jobs_.pop_front();
+                auto& from = worker.assigned.empty() ? jobs_ : worker.assigned;
+                job = std::move(from.front());
+                from.pop_front();
             }
             if (worker.handle)
                 curl_easy_reset(worker.handle.get());  // keeps the open connections
