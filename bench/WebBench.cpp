@@ -69,45 +69,70 @@ private:
     int taps_ = 0;
 };
 
-// The application's side: the main loop on its own thread, the key window and the web screen.
+// The version a screen answer carries, or `otherwise` when the reply is not one (a read that timed
+// out, a refusal).
+std::uint64_t versionIn(const webtest::Reply& reply, std::uint64_t otherwise) {
+    const auto answer = reply.json();
+    return answer.is_object() ? answer.value("version", otherwise) : otherwise;
+}
+
+// The service whose answer is slow, started once for the program.
+support::LoopbackService& slowService() {
+    static support::LoopbackService* service = [] {
+        auto* made = new support::LoopbackService;
+        made->on({.path = "/slow"}).handle([](const support::RecordedRequest&) {
+            std::this_thread::sleep_for(kSlowAnswer);
+            return support::Answer{};
+        });
+        made->keepRequests(false);
+        return made;
+    }();
+    return *service;
+}
+
+// The application's side for one benchmark run: the main loop on a thread of its own, as in the
+// application, with the key window and the web screen. All of it ends with the run (the web screen
+// unhooked from the loop, the loop's thread joined), so the other benchmarks of the program, which
+// run the main loop on their own thread, find it as they left it, in whatever order they run.
 struct Host {
-    support::LoopbackService service;
     std::shared_ptr<kit::ui::Window> window;
     std::unique_ptr<kit::sim::Driver> driver;
     std::unique_ptr<kit::web::WebScreen> web;
     int port = 0;
     std::string cookie;
 
-    static Host& shared() {
-        static Host* host = [] {
-            auto* made = new Host;
-            made->service.on({.path = "/slow"}).handle([](const support::RecordedRequest&) {
-                std::this_thread::sleep_for(kSlowAnswer);
-                return support::Answer{};
+    Host() {
+        const std::string slowAddress = slowService().baseAddress() + "/slow";
+        std::promise<void> ready;
+        loop_ = std::thread([this, &ready, slowAddress] {
+            kit::RunLoop::main().post([this, &ready, slowAddress] {
+                window = std::make_shared<kit::ui::Window>();
+                window->setRootViewController(std::make_shared<TapScreen>(slowAddress));
+                window->makeKeyAndVisible();
+                driver = std::make_unique<kit::sim::Driver>();
+                web = std::make_unique<kit::web::WebScreen>(*driver);
+                std::string error;
+                if (web->start(0, error)) {
+                    port = web->port();
+                    cookie = web->cookie();
+                }
+                ready.set_value();
             });
-            made->service.keepRequests(false);
-            std::promise<void> ready;
-            std::thread([made, &ready] {
-                kit::RunLoop::main().post([made, &ready] {
-                    made->window = std::make_shared<kit::ui::Window>();
-                    made->window->setRootViewController(std::make_shared<TapScreen>(made->service.baseAddress() + "/slow"));
-                    made->window->makeKeyAndVisible();
-                    made->driver = std::make_unique<kit::sim::Driver>();
-                    made->web = std::make_unique<kit::web::WebScreen>(*made->driver);
-                    std::string error;
-                    if (made->web->start(0, error)) {
-                        made->port = made->web->port();
-                        made->cookie = made->web->cookie();
-                    }
-                    ready.set_value();
-                });
-                kit::RunLoop::main().run();
-            }).detach();
-            ready.get_future().wait();
-            return made;
-        }();
-        return *host;
+            kit::RunLoop::main().run();
+        });
+        ready.get_future().wait();
     }
+    ~Host() {
+        kit::RunLoop::main().post([this] {
+            web.reset();
+            driver.reset();
+            window.reset();
+            kit::RunLoop::main().quit();
+        });
+        loop_.join();
+    }
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
 
     webtest::Headers pass() const { return {{"Cookie", cookie}}; }
     std::string poll(std::uint64_t since) const {
@@ -118,8 +143,11 @@ struct Host {
                                 "application/json");
     }
     std::uint64_t version() const {
-        return webtest::exchange(port, "GET", "/screen?since=0", pass()).json().value("version", std::uint64_t(0));
+        return versionIn(webtest::exchange(port, "GET", "/screen?since=0", pass()), 0);
     }
+
+private:
+    std::thread loop_;
 };
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -160,7 +188,7 @@ double processorSeconds() {
 
 // A page waits while nothing happens for 200 ms.
 void idle(benchmark::State& state, bool processor) {
-    auto& host = Host::shared();
+    const Host host;
     if (host.port == 0) return state.SkipWithError("the web screen did not start");
     webtest::Connection page(host.port);
     page.send(host.poll(host.version()));
@@ -184,7 +212,7 @@ BENCHMARK(BM_WebIdle_Floor)->Iterations(5)->UseManualTime()->Unit(benchmark::kMi
 
 // A tap while a page waits: when the page has the change, and when the tap is answered.
 void change(benchmark::State& state, bool page) {
-    auto& host = Host::shared();
+    const Host host;
     if (host.port == 0) return state.SkipWithError("the web screen did not start");
     webtest::Connection waiting(host.port), tapping(host.port);
     std::uint64_t version = host.version();
@@ -204,7 +232,7 @@ void change(benchmark::State& state, bool page) {
             },
             [&] { return seen.status != 0 && tapped.status != 0; });
         if (tapped.status != 200 || seen.status != 200) return state.SkipWithError("no answer");
-        version = seen.json().value("version", version);
+        version = versionIn(seen, version);
         state.SetIterationTime(seconds((page ? heard : answered) - t0));
     }
 }
@@ -215,7 +243,7 @@ BENCHMARK(BM_WebChange_Floor)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A tap's round trip, beside a crowd or alone.
 void crowdedTap(benchmark::State& state, bool crowd) {
-    auto& host = Host::shared();
+    const Host host;
     if (host.port == 0) return state.SkipWithError("the web screen did not start");
     rlimit files{};
     ::getrlimit(RLIMIT_NOFILE, &files);
@@ -250,7 +278,7 @@ void crowdedTap(benchmark::State& state, bool crowd) {
             const auto seen = page.read(std::chrono::seconds(10));
             ++asked;
             answered += seen.status == 200;
-            version = std::max(version, seen.json().value("version", version));
+            version = std::max(version, versionIn(seen, version));
         }
         for (auto& page : pages) page.send(host.poll(version));
         // The pages are waiting again before the next tap.
@@ -266,7 +294,7 @@ BENCHMARK(BM_WebCrowdedTap_Floor)->UseManualTime()->Unit(benchmark::kMicrosecond
 
 // A tap whose request is slow: when the tap returns, and when a waiting page shows its waiting text.
 void slowTap(benchmark::State& state, bool tap) {
-    auto& host = Host::shared();
+    const Host host;
     if (host.port == 0) return state.SkipWithError("the web screen did not start");
     webtest::Connection waiting(host.port), tapping(host.port);
     std::uint64_t version = host.version();
@@ -281,7 +309,7 @@ void slowTap(benchmark::State& state, bool tap) {
                 if (seen.status != 200) return;
                 if (shown == Clock::time_point{} && seen.body.find("loading ") != std::string::npos) shown = Clock::now();
                 done = seen.body.find("done ") != std::string::npos;
-                version = seen.json().value("version", version);
+                version = versionIn(seen, version);
                 if (!done) waiting.send(host.poll(version));
             },
             [&](const webtest::Reply& r) {
