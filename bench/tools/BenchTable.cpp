@@ -19,6 +19,8 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -149,7 +151,12 @@ int main(int argc, char** argv) {
     std::vector<nlohmann::json> entries;
     for (int i = 1; i < argc; ++i) {
         std::ifstream in(argv[i]);
-        const auto results = nlohmann::json::parse(in, nullptr, false);
+        std::stringstream text;
+        text << in.rdbuf();
+        // Google Benchmark writes a counter it cannot compute (the spread of a counter that is always
+        // 0) as a bare NaN, which is not JSON: it reads as null here, and no row uses it.
+        static const std::regex notANumber(R"((:\s*)-?(NaN|nan|Infinity|inf)\b)");
+        const auto results = nlohmann::json::parse(std::regex_replace(text.str(), notANumber, "$1null"), nullptr, false);
         if (!results.is_object() || !results.contains("benchmarks")) {
             std::cerr << "mivo_bench_table: " << argv[i] << " holds no benchmark results\n";
             return 1;
