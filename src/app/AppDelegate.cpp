@@ -10,7 +10,6 @@
 #include "app/PZVersionFeaturesViewController.h"
 #include "common/RequestFailure.h"
 #include "common/Screens.h"
-#include "kit/foundation/Files.h"
 #include "kit/foundation/Keychain.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/UserDefaults.h"
@@ -28,7 +27,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(kit::ui::Application&, const nlo
     initShareSDK();
     // A keychain write cut short by a kill leaves a copy of the keychain beside it; it goes at start,
     // not only when something next uses the keychain (the preferences do the same when they load).
-    kit::removeLeftoverTemporaryFiles(kit::Keychain::file());
+    kit::Keychain::open();
 
     auto& defaults = kit::UserDefaults::standard();
     if (defaults.boolForKey("firstLaunch")) {

@@ -48,6 +48,11 @@ std::filesystem::path openedFile() {
 
 std::filesystem::path Keychain::file() { return AppPaths::keychain() / "keychain.plist"; }
 
+void Keychain::open() {
+    std::lock_guard lock(keychainMutex());
+    openedFile();
+}
+
 bool Keychain::set(const std::string& service, const std::string& value) {
     std::lock_guard lock(keychainMutex());
     const auto path = openedFile();

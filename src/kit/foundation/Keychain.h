@@ -22,6 +22,9 @@ public:
     static bool remove(const std::string& service);
     // The file of the current home.
     static std::filesystem::path file();
+    // Opens the keychain file ahead of its first use: what writes cut short by a kill left beside
+    // it goes now (each of set, get and remove does the same once per file).
+    static void open();
 };
 
 }  // namespace kit
