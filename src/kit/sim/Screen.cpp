@@ -242,7 +242,7 @@ enum class Screen::Drawn : std::uint8_t {
 };
 
 const Screen::ViewClass& Screen::classOf(const View& v) {
-    const std::type_index type(typeid(v));
+    const std::type_info* type = &typeid(v);
     if (const auto known = classes_.find(type); known != classes_.end()) return known->second;
     ViewClass c;
     c.drawn = Drawn::other;

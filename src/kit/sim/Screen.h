@@ -48,7 +48,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -141,7 +141,9 @@ private:
     std::optional<ui::IndexPath> currentRow_;
     std::shared_ptr<ui::AlertController> alert_;
     std::shared_ptr<ui::ViewController> base_;
-    std::unordered_map<std::type_index, ViewClass> classes_;
+    // By the class's type_info object: one class has one (and were it to have two, each would
+    // just be found once).
+    std::unordered_map<const std::type_info*, ViewClass> classes_;
 };
 
 // `text` as it may go to a terminal: nothing in it acts on the terminal. C0 controls, DEL, C1
