@@ -3,8 +3,9 @@
 //
 //   BM_Refill100_Project  FMDBsqlite::replaceTables with the tab's goods records
 //   BM_Refill100_Floor    plain SQLiteCpp on a connection opened once: one transaction, the
-//                         table emptied (created if missing), one prepared insert stepped per
-//                         row, commit — the least work that leaves the same rows
+//                         table emptied (created if missing), the rows in one insert of 100 rows
+//                         prepared once (as the store keeps its inserts), commit — the least work
+//                         that leaves the same rows
 //
 // Both run on a file in the same temporary folder with the same journal (write-ahead log) and the
 // same synchronisation (normal), so the pair differs only in the work the store adds.
@@ -47,24 +48,25 @@ void BM_Refill100_Floor(benchmark::State& state) {
     SQLite::Database db((bench::useTemporaryHome() / "floor.sqlite").string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     db.exec("PRAGMA journal_mode=WAL");
     db.exec("PRAGMA synchronous=NORMAL");
+    const char* create = "CREATE TABLE IF NOT EXISTS TillageMallCommodity (id INTEGER PRIMARY KEY AUTOINCREMENT, cid TEXT, "
+                         "img TEXT, goodid TEXT, name TEXT, priceold TEXT, pricenow TEXT)";
+    db.exec(create);
+    std::string sql = "INSERT INTO TillageMallCommodity (cid, img, goodid, name, priceold, pricenow) VALUES ";
+    for (int i = 0; i < kRows; ++i) sql += i ? ",(?,?,?,?,?,?)" : "(?,?,?,?,?,?)";
+    SQLite::Statement insert(db, sql);
     const auto& rows = page();
     for (auto _ : state) {
         SQLite::Transaction transaction(db);
-        db.exec("CREATE TABLE IF NOT EXISTS TillageMallCommodity (id INTEGER PRIMARY KEY AUTOINCREMENT, cid TEXT, "
-                "img TEXT, goodid TEXT, name TEXT, priceold TEXT, pricenow TEXT)");
+        db.exec(create);
         db.exec("DELETE FROM TillageMallCommodity");
-        SQLite::Statement insert(db, "INSERT INTO TillageMallCommodity (cid, img, goodid, name, priceold, pricenow) "
-                                     "VALUES (?, ?, ?, ?, ?, ?)");
+        int index = 1;
         for (const auto& t : rows) {
-            insert.bindNoCopy(1, t.cid.get_ref<const std::string&>());
-            insert.bindNoCopy(2, t.img.get_ref<const std::string&>());
-            insert.bindNoCopy(3, t.goodid.get_ref<const std::string&>());
-            insert.bindNoCopy(4, t.name.get_ref<const std::string&>());
-            insert.bindNoCopy(5, t.priceold.get_ref<const std::string&>());
-            insert.bindNoCopy(6, t.pricenow.get_ref<const std::string&>());
-            insert.exec();
-            insert.reset();
+            for (const auto* field : {&t.cid, &t.img, &t.goodid, &t.name, &t.priceold, &t.pricenow}) {
+                insert.bindNoCopy(index++, field->get_ref<const std::string&>());
+            }
         }
+        insert.exec();
+        insert.reset();
         transaction.commit();
     }
     state.SetItemsProcessed(state.iterations() * kRows);

@@ -1,39 +1,73 @@
 #include "store/CommodityModel.h"
 
+#include <array>
 #include <string_view>
 
 namespace {
 
-// The record's field of an answer key; null for a key the record does not take.
-kit::Json CommodityModel::* fieldOf(std::string_view key) {
-    using M = CommodityModel;
-    if (key == "id") return &M::cid;
-    if (key == "img") return &M::img;
-    if (key == "goodid") return &M::goodid;
-    if (key == "name") return &M::name;
-    if (key == "priceold") return &M::priceold;
-    if (key == "pricenow") return &M::pricenow;
-    return nullptr;
+using Field = kit::Json CommodityModel::*;
+
+// The fields an answer fills, in the order of kAnswerKeys.
+constexpr std::array<Field, 6> kAnswerFields{&CommodityModel::cid,  &CommodityModel::img,      &CommodityModel::goodid,
+                                             &CommodityModel::name, &CommodityModel::priceold, &CommodityModel::pricenow};
+
+// The position in kAnswerFields of an answer key's field; -1 for a key the record does not take.
+int fieldIndex(std::string_view key) {
+    if (key == "id") return 0;
+    if (key == "img") return 1;
+    if (key == "goodid") return 2;
+    if (key == "name") return 3;
+    if (key == "priceold") return 4;
+    if (key == "pricenow") return 5;
+    return -1;
 }
 
-// Fills a fresh record from a goods entry in one pass over its members (a page holds thousands).
-void fill(CommodityModel& m, const kit::Json& entry) {
-    if (!entry.is_object()) return;
+// The entry's value of each field, in one pass over its members (a page holds thousands); null
+// pointers for the fields it lacks.
+std::array<const kit::Json*, 6> valuesOf(const kit::Json& entry) {
+    std::array<const kit::Json*, 6> values{};
+    if (!entry.is_object()) return values;
     for (const auto& [key, value] : entry.get_ref<const kit::Json::object_t&>()) {
-        if (auto field = fieldOf(key)) m.*field = value;
+        if (const int i = fieldIndex(key); i >= 0) values[static_cast<std::size_t>(i)] = &value;
     }
+    return values;
+}
+
+// Makes `m` the record of a goods entry, whatever it held before: a text goes into the room of
+// the text it replaces, so a tile refilled from a like page allocates nothing.
+void refill(CommodityModel& m, const kit::Json& entry) {
+    const auto values = valuesOf(entry);
+    for (std::size_t i = 0; i < kAnswerFields.size(); ++i) {
+        kit::Json& field = m.*kAnswerFields[i];
+        if (!values[i]) {
+            field = nullptr;
+        } else if (field.is_string() && values[i]->is_string()) {
+            field.get_ref<std::string&>() = values[i]->get_ref<const std::string&>();
+        } else {
+            field = *values[i];
+        }
+    }
+    m.dog = nullptr;
 }
 
 }  // namespace
 
 CommodityModel CommodityModel::fromGoods(const kit::Json& entry) {
     CommodityModel m;
-    fill(m, entry);
+    refill(m, entry);
     return m;
 }
 
 void CommodityModel::replaceTiles(std::vector<CommodityModel>& tiles, const kit::Json& entries) {
-    tiles.clear();
     tiles.reserve(entries.size());
-    for (const auto& entry : entries) fill(tiles.emplace_back(), entry);
+    std::size_t count = 0;
+    for (const auto& entry : entries) {
+        if (count < tiles.size()) {
+            refill(tiles[count], entry);
+        } else {
+            refill(tiles.emplace_back(), entry);
+        }
+        ++count;
+    }
+    tiles.erase(tiles.begin() + static_cast<std::ptrdiff_t>(count), tiles.end());
 }

@@ -21,7 +21,8 @@ struct CommodityModel {
     // of the same names; `dog` stays unset.
     static CommodityModel fromGoods(const kit::Json& entry);
     // Replaces `tiles` with a tile for each goods entry of a designer page's goods block, in
-    // order. The old tiles go first and the vector keeps its room, so a page that replaces
-    // another of its size reuses the memory the old one held.
+    // order (each as fromGoods makes it). The old tiles are refilled in place, each text into the
+    // room of the text it replaces, and the vector keeps its room: a page that replaces another of
+    // its size allocates next to nothing.
     static void replaceTiles(std::vector<CommodityModel>& tiles, const kit::Json& entries);
 };

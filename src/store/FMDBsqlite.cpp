@@ -14,12 +14,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -515,27 +517,106 @@ bool FMDBsqlite::isTableOK(std::string_view tableName) {
 
 // --- replacing an offline copy ---
 
+namespace {
+
 // A replacement's row that does not fit its table.
 struct RowLengthError : std::runtime_error {
     RowLengthError() : std::runtime_error("row length") {}
 };
 
+// Rows reach their table in multi-row inserts of kBatchRows rows; what is left at the end goes in
+// inserts of half as many, a quarter, ... one row, as its count's binary digits say. Each insert
+// is kept prepared on the connection, so a copy of any length costs a handful of statements, each
+// with SQLite's per-statement work (the AUTOINCREMENT counter's read and write among it) done once.
+constexpr int kBatchRows = 64;
+
+// The text of the insert of `rows` rows into `table`: its one-row insert with that many value
+// lists. Made once per table and count, and kept: the connection keeps its statements by text.
+// Call with storeMutex held.
+std::string_view batchInsert(const Table& table, int rows) {
+    if (rows == 1) return table.insert;
+    static std::map<std::pair<std::string_view, int>, std::string> texts;
+    std::string& text = texts[{table.name, rows}];
+    if (text.empty()) {
+        const std::string_view one = table.insert;
+        const std::size_t values = one.find("VALUES") + std::string_view("VALUES").size();
+        const auto columns = std::count(one.begin(), one.end(), '?');
+        std::string list = "(";
+        for (std::ptrdiff_t i = 0; i < columns; ++i) list += i ? ",?" : "?";
+        list += ")";
+        text.assign(one.substr(0, values));
+        text += ' ';
+        for (int r = 0; r < rows; ++r) {
+            if (r) text += ',';
+            text += list;
+        }
+    }
+    return text;
+}
+
+// Runs a kept statement that returns no rows.
+void runKept(Connection& connection, std::string_view sql) {
+    sqlite3_stmt* statement = connection.statement(sql);
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    if (rc != SQLITE_DONE) throw SQLite::Exception(connection.db->getHandle(), rc);
+}
+
+// A replacement's transaction, begun and ended through kept statements; rolled back when it goes
+// out of scope uncommitted, whatever ended the replacement.
+class ReplacementTransaction {
+public:
+    explicit ReplacementTransaction(Connection& connection) : connection_(connection) {
+        runKept(connection_, "BEGIN IMMEDIATE");
+        open_ = true;
+    }
+    ~ReplacementTransaction() {
+        if (!open_) return;
+        if (sqlite3_stmt* rollback = connection_.tryStatement("ROLLBACK")) {
+            sqlite3_step(rollback);
+            sqlite3_reset(rollback);
+        }
+    }
+    ReplacementTransaction(const ReplacementTransaction&) = delete;
+    ReplacementTransaction& operator=(const ReplacementTransaction&) = delete;
+
+    void commit() {
+        runKept(connection_, "COMMIT");
+        open_ = false;
+    }
+
+private:
+    Connection& connection_;
+    bool open_ = false;
+};
+
+}  // namespace
+
 // Writes one table's rows. On the first row the table is made empty (created when missing,
 // cleared when present: the same rows for every reader as dropping and creating it, without
 // changing the schema, so the connection's prepared statements stay valid from one replacement
-// to the next); then one prepared insert is stepped per row, its values bound without copying.
-// A table that gets no row is dropped.
+// to the next). Each row's values are copied as they come (texts one after another in one buffer)
+// and written kBatchRows rows at a time, the rest when the table's rows are all in; the inserts
+// bind the held texts without copying them again. A table that gets no row is dropped.
 struct FMDBsqlite::Rows::Writer {
     Connection& connection;
     const Table& table;
-    sqlite3_stmt* insert = nullptr;
-    int columns = 0;
+    const int columns;
+    bool begun = false;
 
-    Writer(Connection& c, const Table& t) : connection(c), table(t) {}
-    // The kept insert holds no pointer into the caller's values once the table is written.
-    ~Writer() {
-        if (insert) sqlite3_clear_bindings(insert);
-    }
+    // A held value: a text (a range of `texts`), an integer, a real or NULL.
+    struct Held {
+        enum class Kind : std::uint8_t { text, integer, real, null } kind;
+        std::size_t offset = 0;
+        std::size_t size = 0;
+        std::int64_t integer = 0;
+        double real = 0;
+    };
+    std::vector<Held> held;  // the rows not yet written, `columns` values each
+    std::string texts;
+
+    Writer(Connection& c, const Table& t)
+        : connection(c), table(t), columns(static_cast<int>(std::count(t.insert.begin(), t.insert.end(), '?'))) {}
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
@@ -543,55 +624,93 @@ struct FMDBsqlite::Rows::Writer {
     void check(int rc) const {
         if (rc != SQLITE_OK) throw SQLite::Exception(handle(), rc);
     }
-    // Runs a kept statement that returns no rows.
-    void run(std::string_view sql) {
-        sqlite3_stmt* statement = connection.statement(sql);
-        const int rc = sqlite3_step(statement);
-        sqlite3_reset(statement);
-        if (rc != SQLITE_DONE) throw SQLite::Exception(handle(), rc);
-    }
 
-    void bind(int index, const Value& v) {
-        sqlite3_stmt* s = insert;
+    void hold(const Value& v) {
+        Held h{Held::Kind::null};
+        std::string_view text;
         switch (v.kind_) {
-        case Value::Kind::text:  // (an empty view may have no data pointer, which would bind NULL)
-            check(sqlite3_bind_text64(s, index, v.text_.empty() ? "" : v.text_.data(), v.text_.size(), SQLITE_STATIC,
-                                      SQLITE_UTF8));
-            return;
-        case Value::Kind::integer: check(sqlite3_bind_int64(s, index, v.integer_)); return;
-        case Value::Kind::null: check(sqlite3_bind_null(s, index)); return;
-        case Value::Kind::json: break;
+        case Value::Kind::text:
+            h.kind = Held::Kind::text;
+            text = v.text_;
+            break;
+        case Value::Kind::integer:
+            h.kind = Held::Kind::integer;
+            h.integer = v.integer_;
+            break;
+        case Value::Kind::null: break;
+        case Value::Kind::json: {
+            const kit::Json& j = *v.json_;
+            if (j.is_string()) {
+                h.kind = Held::Kind::text;
+                text = j.get_ref<const std::string&>();
+            } else if (j.is_number_float()) {
+                h.kind = Held::Kind::real;
+                h.real = j.get<double>();
+            } else if (j.is_number() || j.is_boolean()) {
+                h.kind = Held::Kind::integer;
+                h.integer = kit::integerValue(j);
+            }
+            break;
         }
-        const kit::Json& j = *v.json_;
-        if (j.is_string()) {
-            const auto& text = j.get_ref<const std::string&>();
-            check(sqlite3_bind_text64(s, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8));
-        } else if (j.is_number_float()) {
-            check(sqlite3_bind_double(s, index, j.get<double>()));
-        } else if (j.is_number() || j.is_boolean()) {
-            check(sqlite3_bind_int64(s, index, kit::integerValue(j)));
-        } else {
-            check(sqlite3_bind_null(s, index));
         }
+        if (h.kind == Held::Kind::text) {
+            h.offset = texts.size();
+            h.size = text.size();
+            texts.append(text);
+        }
+        held.push_back(h);
     }
 
     void add(std::initializer_list<Value> values) {
-        if (!insert) {
-            run(table.create);
-            run(table.clear);
-            insert = connection.statement(table.insert);
-            columns = sqlite3_bind_parameter_count(insert);
-        }
         if (values.size() != static_cast<std::size_t>(columns)) throw RowLengthError();
-        int index = 1;
-        for (const Value& v : values) bind(index++, v);
+        if (!begun) {
+            runKept(connection, table.create);
+            runKept(connection, table.clear);
+            held.reserve(static_cast<std::size_t>(kBatchRows * columns));
+            begun = true;
+        }
+        for (const Value& v : values) hold(v);
+        if (held.size() == static_cast<std::size_t>(kBatchRows * columns)) {
+            write(0, kBatchRows);
+            held.clear();
+            texts.clear();
+        }
+    }
+
+    // Inserts `rows` held rows from row `first` on through the kept insert of that many rows.
+    void write(std::size_t first, int rows) {
+        sqlite3_stmt* insert = connection.statement(batchInsert(table, rows));
+        const Held* h = held.data() + first * static_cast<std::size_t>(columns);
+        const int count = rows * columns;
+        for (int index = 1; index <= count; ++index, ++h) {
+            switch (h->kind) {
+            case Held::Kind::text:  // (an empty text still binds a text, not NULL)
+                check(sqlite3_bind_text64(insert, index, texts.data() + h->offset, h->size, SQLITE_STATIC, SQLITE_UTF8));
+                break;
+            case Held::Kind::integer: check(sqlite3_bind_int64(insert, index, h->integer)); break;
+            case Held::Kind::real: check(sqlite3_bind_double(insert, index, h->real)); break;
+            case Held::Kind::null: check(sqlite3_bind_null(insert, index)); break;
+            }
+        }
         const int rc = sqlite3_step(insert);
         sqlite3_reset(insert);
+        sqlite3_clear_bindings(insert);  // the kept insert holds no pointer into the buffer
         if (rc != SQLITE_DONE) throw SQLite::Exception(handle(), rc);
     }
 
     void finish() {
-        if (!insert) run(table.replace);
+        if (!begun) {
+            runKept(connection, table.replace);
+            return;
+        }
+        std::size_t first = 0;
+        std::size_t left = held.size() / static_cast<std::size_t>(columns);
+        for (int rows = kBatchRows / 2; rows >= 1; rows /= 2) {
+            if (left < static_cast<std::size_t>(rows)) continue;
+            write(first, rows);
+            first += static_cast<std::size_t>(rows);
+            left -= static_cast<std::size_t>(rows);
+        }
     }
 };
 
@@ -616,8 +735,7 @@ bool FMDBsqlite::replaceTables(const std::vector<TableCopy>& copies) {
         return false;
     }
     try {
-        // Rolled back when it goes out of scope uncommitted, whatever ended the replacement.
-        SQLite::Transaction transaction(*connection->db, SQLite::TransactionBehavior::IMMEDIATE);
+        ReplacementTransaction transaction(*connection);
         for (std::size_t i = 0; i < copies.size(); ++i) {
             Rows::Writer writer(*connection, *tables[i]);
             Rows rows(writer);

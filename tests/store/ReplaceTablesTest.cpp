@@ -16,7 +16,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
@@ -119,6 +121,77 @@ TEST_F(ReplaceTablesTest, AFailedReplacementLeavesEveryTableAsItWas) {
     // the store goes on working afterwards
     EXPECT_TRUE(FMDBsqlite::replaceTables(copy));
     EXPECT_THAT(tillageImages(), ElementsAre("new-banner", "new-banner"));
+}
+
+// Rows go to the file in batches: copies of every length around the batch sizes keep each row
+// whole, in order, under ascending ids that go on from the last copy's.
+TEST_F(ReplaceTablesTest, CopiesOfAnyLengthKeepEveryRowInOrder) {
+    struct Table {
+        const char* name;
+        int columns;
+        const char* row;  // the stored columns after `id`, joined
+    };
+    const Table tables[] = {
+        {"FruitMallText", 1, "text"},
+        {"FruitMallCommodity", 6, "cid||img||goodid||ifnull(name,'-')||priceold||pricenow"},
+        {"Cartcommodity", 7, "cid||total||title||costprice||sale_state||stock_quantity||img"},
+    };
+    // Row `i`: texts "i.k" in each column k but one NULL, one integer and one empty text where the
+    // table has room for them.
+    const auto fill = [](int columns, int count) {
+        return [=](FMDBsqlite::Rows& rows) {
+            for (int i = 0; i < count; ++i) {
+                const std::string n = std::to_string(i);
+                if (columns == 1) rows.add({n + ".0"});
+                if (columns == 6) rows.add({n + ".0", n + ".1", std::int64_t{i}, nullptr, "", n + ".5"});
+                if (columns == 7) rows.add({n + ".0", n + ".1", n + ".2", n + ".3", n + ".4", n + ".5", n + ".6"});
+            }
+        };
+    };
+    const auto expected = [](int columns, int count) {
+        std::vector<std::string> rows;
+        for (int i = 0; i < count; ++i) {
+            const std::string n = std::to_string(i);
+            std::string row;
+            if (columns == 6) {
+                row = n + ".0" + n + ".1" + n + "-" + n + ".5";
+            } else {
+                for (int k = 0; k < columns; ++k) row += n + "." + std::to_string(k);
+            }
+            rows.push_back("text:" + row);
+        }
+        return rows;
+    };
+    for (const Table& table : tables) {
+        std::int64_t lastId = 0;
+        for (const int count : {1, 2, 3, 31, 63, 64, 65, 100, 127, 128, 129, 191, 1000, 5}) {
+            SCOPED_TRACE(std::string(table.name) + " " + std::to_string(count));
+            ASSERT_TRUE(FMDBsqlite::replaceTables({{table.name, fill(table.columns, count)}}));
+            const std::string name = table.name;
+            EXPECT_EQ(rawColumn("SELECT " + std::string(table.row) + " FROM " + name), expected(table.columns, count));
+            // in the order they were added, one id after another, above the last copy's
+            const auto ids = rawColumn("SELECT id FROM " + name);
+            ASSERT_EQ(ids.size(), static_cast<std::size_t>(count));
+            for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(ids[i], "int:" + std::to_string(lastId + 1 + i));
+            lastId += count;
+        }
+    }
+    std::vector<CommodityModel> goods;
+    FMDBsqlite::selectWithFruitMallCommodityMySQLCallback([&](std::vector<CommodityModel>&& rows) { goods = rows; });
+    ASSERT_EQ(goods.size(), 5u);
+    EXPECT_EQ(goods[4].cid, "4.0");
+    EXPECT_EQ(goods[4].goodid, "4");
+    EXPECT_TRUE(goods[4].name.is_null());
+
+    // A copy that fails after whole batches went in leaves the old one as it was.
+    const auto before = rawColumn("SELECT cid || goodid FROM FruitMallCommodity");
+    kit::LogCapture log;
+    EXPECT_FALSE(FMDBsqlite::replaceTables({{"FruitMallCommodity", [&](FMDBsqlite::Rows& rows) {
+                                                 fill(6, 150)(rows);
+                                                 rows.add({"short"});
+                                             }}}));
+    EXPECT_THAT(log.lines(), ElementsAre("替换失败：行的列数不符"));
+    EXPECT_EQ(rawColumn("SELECT cid || goodid FROM FruitMallCommodity"), before);
 }
 
 TEST_F(ReplaceTablesTest, UnopenableFileReplacesNothing) {

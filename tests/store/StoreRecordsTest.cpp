@@ -44,6 +44,46 @@ TEST(CommodityModelTest, FillsFromAMallGoodsEntry) {
         expectFields(M::fromGoods(c.answer), c, {&M::cid, &M::img, &M::goodid, &M::name, &M::priceold, &M::pricenow, &M::dog});
 }
 
+// A new page's tiles are made in the old ones' place: each tile as fromGoods makes it from its
+// entry, whatever the tile held before (texts, numbers, a dog mark), over fewer, as many and more
+// old tiles.
+TEST(CommodityModelTest, ReplacesTilesWithThePagesEntries) {
+    using M = CommodityModel;
+    const Json entries = Json::parse(R"([
+        {"id":"1","img":"a-longer-image-address-than-any-before.jpg","goodid":"10","name":"苹果","priceold":"12","pricenow":"9.9"},
+        {"id":2,"goodid":20,"pricenow":9.5},
+        "not an object",
+        {"id":"4","img":"d.png","extra":"x"}
+    ])");
+    const auto tile = [](Json value) {
+        M m;
+        for (auto field : {&M::cid, &M::img, &M::goodid, &M::name, &M::priceold, &M::pricenow}) m.*field = value;
+        m.dog = "dog";
+        return m;
+    };
+    const struct {
+        const char* name;
+        std::vector<M> old;
+    } cases[] = {
+        {"none", {}},
+        {"fewer, texts", {tile("an old text long enough to be on the heap"), tile("x")}},
+        {"as many, numbers and nulls", {tile(7), tile(nullptr), tile(1.5), tile("y")}},
+        {"more", std::vector<M>(9, tile("z"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<M> tiles = c.old;
+        M::replaceTiles(tiles, entries);
+        ASSERT_EQ(tiles.size(), entries.size());
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            const M want = M::fromGoods(entries[i]);
+            for (auto field : {&M::cid, &M::img, &M::goodid, &M::name, &M::priceold, &M::pricenow, &M::dog}) {
+                EXPECT_EQ(tiles[i].*field, want.*field) << "tile " << i;
+            }
+        }
+    }
+}
+
 TEST(UserInfoModelTest, FillsFromTheOwnersCentreResult) {
     using M = UserInfoModel;
     const std::initializer_list<Json M::*> all{&M::levelname, &M::avatar, &M::nickname, &M::credit1, &M::credit2, &M::credit6,

@@ -52,6 +52,7 @@ bool isRedirect(long status) { return status == 301 || status == 302 || status =
 
 // The answer body of one hop, refused past its limit.
 struct Sink {
+    CURL* handle = nullptr;
     std::string body;
     std::size_t limit = 0;
     bool exceeded = false;
@@ -63,6 +64,15 @@ std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* ta
     if (bytes > sink->limit - sink->body.size()) {
         sink->exceeded = true;
         return 0;  // less than given: curl ends the transfer (and closes its connection)
+    }
+    if (sink->body.empty()) {
+        // Room for the length the answer announces, up to the limit, so that a large body is
+        // received into one buffer instead of being copied into ever larger ones.
+        curl_off_t announced = -1;
+        if (curl_easy_getinfo(sink->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+            announced > 0) {
+            sink->body.reserve(std::min(static_cast<std::size_t>(announced), sink->limit));
+        }
     }
     sink->body.append(data, bytes);
     return bytes;
@@ -228,6 +238,7 @@ Outcome HttpClient::Exchange::perform(CURL* h) const {
 
     char errorText[CURL_ERROR_SIZE] = "";
     Sink sink;
+    sink.handle = h;
     sink.limit = maximumBodySize;
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");

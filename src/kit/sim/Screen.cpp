@@ -18,6 +18,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <typeinfo>
 
 namespace kit::sim {
 
@@ -234,6 +235,36 @@ void Screen::refresh() {
     if (alert_) addAlert(*alert_);
 }
 
+// What the walk draws a view as: the first of these classes that the view's class derives from,
+// in this order.
+enum class Screen::Drawn : std::uint8_t {
+    overlay, carousel, table, collection, scroll, rating, picker, web, field, toggle, button, label, image, page, other
+};
+
+const Screen::ViewClass& Screen::classOf(const View& v) {
+    const std::type_info* type = &typeid(v);
+    if (const auto known = classes_.find(type); known != classes_.end()) return known->second;
+    ViewClass c;
+    c.drawn = Drawn::other;
+    c.isTable = dynamic_cast<const TableView*>(&v) != nullptr;
+    c.isCollection = dynamic_cast<const CollectionView*>(&v) != nullptr;
+    c.isTableCell = dynamic_cast<const TableViewCell*>(&v) != nullptr;
+    c.isCollectionCell = dynamic_cast<const CollectionViewCell*>(&v) != nullptr;
+    if (dynamic_cast<const ProgressOverlay*>(&v)) c.drawn = Drawn::overlay;
+    else if (dynamic_cast<const ImageCarousel*>(&v)) c.drawn = Drawn::carousel;
+    else if (dynamic_cast<const ScrollView*>(&v)) c.drawn = c.isTable ? Drawn::table : c.isCollection ? Drawn::collection : Drawn::scroll;
+    else if (dynamic_cast<const StarRatingView*>(&v)) c.drawn = Drawn::rating;
+    else if (dynamic_cast<const PickerView*>(&v)) c.drawn = Drawn::picker;
+    else if (dynamic_cast<const WebView*>(&v)) c.drawn = Drawn::web;
+    else if (dynamic_cast<const TextField*>(&v)) c.drawn = Drawn::field;
+    else if (dynamic_cast<const Switch*>(&v)) c.drawn = Drawn::toggle;
+    else if (dynamic_cast<const Button*>(&v)) c.drawn = Drawn::button;
+    else if (dynamic_cast<const Label*>(&v)) c.drawn = Drawn::label;
+    else if (dynamic_cast<const ImageView*>(&v)) c.drawn = Drawn::image;
+    else if (dynamic_cast<const PageControl*>(&v)) c.drawn = Drawn::page;
+    return classes_.emplace(type, c).first->second;
+}
+
 void Screen::walk(const std::shared_ptr<View>& v, const Scope& scope) {
     if (v->hidden || v->alpha <= 0.01) return;
     const Rect f = v->frame();
@@ -246,114 +277,139 @@ void Screen::walk(const std::shared_ptr<View>& v, const Scope& scope) {
     const int depth = scope.depth;
     currentRow_ = scope.row;
 
-    if (auto overlay = std::dynamic_pointer_cast<ProgressOverlay>(v)) {
+    // The class decides (found once per class); the casts below are to what it derives from.
+    switch (classOf(*v).drawn) {
+    case Drawn::overlay: {
         if (seen) {
-            const bool toast = overlay->mode == ProgressOverlayMode::Text;
-            finish(add(toast ? "toast" : "overlay", depth, false, overlay->text, v),
-                   overlay->detailsText.empty() ? "" : " " + quote(overlay->detailsText));
+            const auto& overlay = static_cast<const ProgressOverlay&>(*v);
+            const bool toast = overlay.mode == ProgressOverlayMode::Text;
+            finish(add(toast ? "toast" : "overlay", depth, false, overlay.text, v),
+                   overlay.detailsText.empty() ? "" : " " + quote(overlay.detailsText));
         }
         return;
     }
-    if (auto carousel = std::dynamic_pointer_cast<ImageCarousel>(v)) {
+    case Drawn::carousel: {
         if (seen) {
-            const auto& images = carousel->images();
-            std::string details = " " + quote(carousel->imageView()->image.name);
+            auto& carousel = static_cast<ImageCarousel&>(*v);
+            const auto& images = carousel.images();
+            std::string details = " " + quote(carousel.imageView()->image.name);
             if (!images.empty()) {
-                details += " " + std::to_string(carousel->currentIndex() + 1) + "/" + std::to_string(images.size());
+                details += " " + std::to_string(carousel.currentIndex() + 1) + "/" + std::to_string(images.size());
             }
             finish(add("carousel", depth, true, {}, v), details);
         }
         return;
     }
-    if (auto scroll = std::dynamic_pointer_cast<ScrollView>(v)) {
+    case Drawn::table:
+    case Drawn::collection:
+    case Drawn::scroll: {
         if (!seen) return;
-        const char* kind = std::dynamic_pointer_cast<TableView>(v)        ? "table"
-                           : std::dynamic_pointer_cast<CollectionView>(v) ? "collection"
-                                                                          : "scroll";
-        finish(add(kind, depth, true, {}, v), scrollDetails(*scroll));
+        const Drawn drawn = classOf(*v).drawn;
+        const char* kind = drawn == Drawn::table ? "table" : drawn == Drawn::collection ? "collection" : "scroll";
+        finish(add(kind, depth, true, {}, v), scrollDetails(static_cast<ScrollView&>(*v)));
         Scope children = inner;
         children.depth = depth + 1;
-        walkChildren(*v, children, std::string_view(kind) != "scroll");
+        walkChildren(*v, children, drawn != Drawn::scroll);
         return;
     }
-    if (auto rating = std::dynamic_pointer_cast<StarRatingView>(v)) {
+    case Drawn::rating: {
         if (seen) {
             char score[16];
-            std::snprintf(score, sizeof score, " %.2f", rating->score());
+            std::snprintf(score, sizeof score, " %.2f", static_cast<const StarRatingView&>(*v).score());
             finish(add("rating", depth, false, {}, v), score);
         }
         return;
     }
-    if (auto picker = std::dynamic_pointer_cast<PickerView>(v)) {
+    case Drawn::picker: {
         if (!seen) return;
+        auto& picker = static_cast<PickerView&>(*v);
         finish(add("picker", depth, true, {}, v), "");
-        for (int c = 0; c < picker->numberOfComponents(); ++c) {
-            const int row = picker->selectedRowInComponent(c);
+        for (int c = 0; c < picker.numberOfComponents(); ++c) {
+            const int row = picker.selectedRowInComponent(c);
             finish(add("component", depth + 1, false),
-                   " " + std::to_string(c) + " " + quote(picker->textForRow(row, c)) + " " + std::to_string(row + 1) +
-                       "/" + std::to_string(picker->numberOfRowsInComponent(c)));
+                   " " + std::to_string(c) + " " + quote(picker.textForRow(row, c)) + " " + std::to_string(row + 1) +
+                       "/" + std::to_string(picker.numberOfRowsInComponent(c)));
         }
         return;
     }
-    if (auto web = std::dynamic_pointer_cast<WebView>(v)) {
-        if (seen)
-            finish(add("web", depth, false, {}, v), " " + quote(web->address()) + flag(web->isLoading(), "loading"));
+    case Drawn::web: {
+        if (seen) {
+            auto& web = static_cast<WebView&>(*v);
+            finish(add("web", depth, false, {}, v), " " + quote(web.address()) + flag(web.isLoading(), "loading"));
+        }
         return;
     }
-    if (auto field = std::dynamic_pointer_cast<TextField>(v)) {
+    case Drawn::field: {
         if (!seen) return;
-        std::string details = " " + quote(field->secureTextEntry ? masked(field->text) : field->text);
-        if (field->text.empty() && !field->placeholder.empty()) details = " placeholder " + quote(field->placeholder);
-        details += flag(field->isFirstResponder(), "editing") + flag(!field->enabled, "disabled");
+        auto& field = static_cast<TextField&>(*v);
+        std::string details = " " + quote(field.secureTextEntry ? masked(field.text) : field.text);
+        if (field.text.empty() && !field.placeholder.empty()) details = " placeholder " + quote(field.placeholder);
+        details += flag(field.isFirstResponder(), "editing") + flag(!field.enabled, "disabled");
         finish(add("field", depth, true, {}, v), details);
         return;
     }
-    if (auto sw = std::dynamic_pointer_cast<Switch>(v)) {
-        if (seen)
+    case Drawn::toggle: {
+        if (seen) {
+            auto& sw = static_cast<Switch&>(*v);
             finish(add("switch", depth, true, {}, v),
-                   std::string(sw->isOn() ? " on" : " off") + flag(!sw->enabled, "disabled"));
+                   std::string(sw.isOn() ? " on" : " off") + flag(!sw.enabled, "disabled"));
+        }
         return;
     }
-    if (auto button = std::dynamic_pointer_cast<Button>(v)) {
+    case Drawn::button: {
         if (!seen) return;
-        std::string image = button->currentImage();
-        if (image.empty() && button->currentTitle().empty()) image = button->currentBackgroundImage();
-        finish(add("button", depth, true, button->currentTitle(), v), (image.empty() ? "" : " image " + quote(image)) +
-                                                                          flag(button->selected, "selected") +
-                                                                          flag(!button->enabled, "disabled"));
+        auto& button = static_cast<Button&>(*v);
+        std::string image = button.currentImage();
+        if (image.empty() && button.currentTitle().empty()) image = button.currentBackgroundImage();
+        finish(add("button", depth, true, button.currentTitle(), v), (image.empty() ? "" : " image " + quote(image)) +
+                                                                         flag(button.selected, "selected") +
+                                                                         flag(!button.enabled, "disabled"));
         return;
     }
-    if (auto label = std::dynamic_pointer_cast<Label>(v)) {
-        if (seen && !label->text.empty()) finish(add("label", depth, hasTapRecognizer(*v), label->text, v), "");
-    } else if (auto image = std::dynamic_pointer_cast<ImageView>(v)) {
-        if (seen && (!image->image.empty() || hasTapRecognizer(*v))) {
-            finish(add("image", depth, hasTapRecognizer(*v), image->image.name, v), "");
+    case Drawn::label: {
+        const auto& label = static_cast<const Label&>(*v);
+        if (seen && !label.text.empty()) finish(add("label", depth, hasTapRecognizer(*v), label.text, v), "");
+        break;
+    }
+    case Drawn::image: {
+        const auto& image = static_cast<const ImageView&>(*v);
+        if (seen && (!image.image.empty() || hasTapRecognizer(*v))) {
+            finish(add("image", depth, hasTapRecognizer(*v), image.image.name, v), "");
         }
-    } else if (auto page = std::dynamic_pointer_cast<PageControl>(v)) {
-        if (seen && page->numberOfPages > (page->hidesForSinglePage ? 1 : 0)) {
+        break;
+    }
+    case Drawn::page: {
+        const auto& page = static_cast<const PageControl&>(*v);
+        if (seen && page.numberOfPages > (page.hidesForSinglePage ? 1 : 0)) {
             finish(add("page", depth, false, {}, v),
-                   " " + std::to_string(page->currentPage + 1) + "/" + std::to_string(page->numberOfPages));
+                   " " + std::to_string(page.currentPage + 1) + "/" + std::to_string(page.numberOfPages));
         }
-    } else if (seen && hasTapRecognizer(*v)) {
-        finish(add("view", depth, true, {}, v), "");
+        break;
+    }
+    case Drawn::other:
+        if (seen && hasTapRecognizer(*v)) finish(add("view", depth, true, {}, v), "");
+        break;
     }
 
-    auto owner = v->owningViewController();
-    if (auto nav = std::dynamic_pointer_cast<NavigationController>(owner); nav && !nav->navigationBar.hidden) {
-        addNavigationBar(*nav, depth);
-    }
-    if (auto picker = std::dynamic_pointer_cast<ImagePickerController>(owner)) {
-        finish(add("image-picker", depth, false), " (answer with: choose FILE)");
-        auto weak = std::weak_ptr<ImagePickerController>(picker);
-        add("bar-left", depth + 1, true, "取消").activate = [weak] {
-            if (auto p = weak.lock()) p->cancel();
-        };
-        finish(elements_.back(), "");
+    if (auto owner = v->owningViewController()) {
+        if (auto nav = std::dynamic_pointer_cast<NavigationController>(owner); nav && !nav->navigationBar.hidden) {
+            addNavigationBar(*nav, depth);
+        }
+        if (auto picker = std::dynamic_pointer_cast<ImagePickerController>(owner)) {
+            finish(add("image-picker", depth, false), " (answer with: choose FILE)");
+            auto weak = std::weak_ptr<ImagePickerController>(picker);
+            add("bar-left", depth + 1, true, "取消").activate = [weak] {
+                if (auto p = weak.lock()) p->cancel();
+            };
+            finish(elements_.back(), "");
+        }
+        walkChildren(*v, inner, false);
+        if (auto tabs = std::dynamic_pointer_cast<TabBarController>(owner); tabs && tabs->isTabBarVisible()) {
+            addTabBar(*tabs, depth);
+        }
+        return;
     }
     walkChildren(*v, inner, false);
-    if (auto tabs = std::dynamic_pointer_cast<TabBarController>(owner); tabs && tabs->isTabBarVisible()) {
-        addTabBar(*tabs, depth);
-    }
 }
 
 void Screen::walkChildren(View& view, const Scope& scope, bool byPosition) {
@@ -363,14 +419,17 @@ void Screen::walkChildren(View& view, const Scope& scope, bool byPosition) {
             return a->top() != b->top() ? a->top() < b->top() : a->left() < b->left();
         });
     }
-    auto* table = dynamic_cast<TableView*>(&view);
-    auto* grid = dynamic_cast<CollectionView*>(&view);
+    const ViewClass& list = classOf(view);
+    auto* table = list.isTable ? static_cast<TableView*>(&view) : nullptr;
+    auto* grid = list.isCollection ? static_cast<CollectionView*>(&view) : nullptr;
     for (const auto& child : children) {
         std::optional<IndexPath> path;
-        if (auto cell = std::dynamic_pointer_cast<TableViewCell>(child); cell && table)
-            path = table->indexPathForCell(*cell);
-        if (auto cell = std::dynamic_pointer_cast<CollectionViewCell>(child); cell && grid)
-            path = grid->indexPathForCell(*cell);
+        const ViewClass* item = nullptr;
+        if (table || grid) {
+            item = &classOf(*child);
+            if (item->isTableCell && table) path = table->indexPathForCell(static_cast<TableViewCell&>(*child));
+            if (item->isCollectionCell && grid) path = grid->indexPathForCell(static_cast<CollectionViewCell&>(*child));
+        }
         if (!path || child->hidden || child->alpha <= 0.01) {
             walk(child, scope);
             continue;
@@ -380,10 +439,11 @@ void Screen::walkChildren(View& view, const Scope& scope, bool byPosition) {
             continue;
         currentRow_ = path;
         std::string details = " " + rowName(*path);
-        if (auto cell = std::dynamic_pointer_cast<TableViewCell>(child)) {
-            if (cell->accessoryType == TableViewCellAccessoryType::DisclosureIndicator) details += " >";
-            if (cell->accessoryType == TableViewCellAccessoryType::Checkmark) details += " ✓";
-            details += flag(cell->isSelected(), "selected");
+        if (item->isTableCell) {
+            const auto& cell = static_cast<const TableViewCell&>(*child);
+            if (cell.accessoryType == TableViewCellAccessoryType::DisclosureIndicator) details += " >";
+            if (cell.accessoryType == TableViewCellAccessoryType::Checkmark) details += " ✓";
+            details += flag(cell.isSelected(), "selected");
         }
         finish(add(table ? "row" : "item", scope.depth, false, {}, child), details);
         Scope inside = scope;

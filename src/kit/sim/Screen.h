@@ -42,11 +42,14 @@
 #include "kit/ui/View.h"
 #include "kit/ui/Window.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace kit::sim {
@@ -110,6 +113,18 @@ private:
         int depth = 0;
         std::optional<ui::IndexPath> row;
     };
+    // How the walk takes a class of view: what it draws it as, and whether it is a list or a list's
+    // cell. Found by dynamic casts once per class, then kept.
+    enum class Drawn : std::uint8_t;
+    struct ViewClass {
+        Drawn drawn{};
+        bool isTable = false;
+        bool isCollection = false;
+        bool isTableCell = false;
+        bool isCollectionCell = false;
+    };
+    const ViewClass& classOf(const ui::View& view);
+
     void walk(const std::shared_ptr<ui::View>& view, const Scope& scope);
     void walkChildren(ui::View& view, const Scope& scope, bool byPosition);
     Element& add(std::string kind, int depth, bool actionable, std::string text = {},
@@ -126,6 +141,9 @@ private:
     std::optional<ui::IndexPath> currentRow_;
     std::shared_ptr<ui::AlertController> alert_;
     std::shared_ptr<ui::ViewController> base_;
+    // By the class's type_info object: one class has one (and were it to have two, each would
+    // just be found once).
+    std::unordered_map<const std::type_info*, ViewClass> classes_;
 };
 
 // `text` as it may go to a terminal: nothing in it acts on the terminal. C0 controls, DEL, C1
