@@ -95,8 +95,17 @@ public:
     static void closeIdleConnections();
 
 private:
-    struct Exchange;  // one request: its form, address, pairs, files and settings
-    HttpClient() = default;
+    // Only create() can name the key; the constructor is public so that make_shared can call it.
+    struct Key {
+        explicit Key() = default;
+    };
+
+public:
+    explicit HttpClient(Key) {}
+
+private:
+    struct Exchange;  // one request: its form, address, encoded pairs, files and settings
+    struct Request;   // an exchange with its handlers, from its start to its handler on the main loop
     void send(Exchange exchange, Success onSuccess, Failure onFailure);
 
     std::vector<std::string> acceptableTypes_;  // lowercase media types
