@@ -168,13 +168,14 @@ void send(Op op, std::initializer_list<Arg> args, NetworkTool::Callback callback
 
     auto onSuccess = [callback = std::move(callback), failed, logsAnswer = bool(row.flags & Flag::answerLog)](
                          const kit::net::Response& response) {
-        kit::JsonRead read = kit::readJson(response.body);
+        // Read on the worker (setReadsJson).
+        const kit::JsonRead& read = *response.json;
         if (read.tooDeep) {  // refused as a failure; the body stays out of the log
             kit::log("请求失败：应答嵌套过深");
             if (failed) failed();
             return;
         }
-        const nlohmann::json answer = std::move(read.value);
+        const nlohmann::json& answer = read.value;
         if (callback) callback(answer);
         if (logsAnswer) kit::log("+++++++++++++" + NetworkTool::loggableText(answer));
     };
@@ -184,6 +185,7 @@ void send(Op op, std::initializer_list<Arg> args, NetworkTool::Callback callback
     };
 
     auto client = kit::net::HttpClient::create();
+    client->setReadsJson(true);
     if (const auto limit = settings.requestTimeout()) client->setTimeout(*limit);
     if (row.form == Form::PostT || row.form == Form::MultipartT) client->setAcceptableContentTypes(kRestrictedTypes);
     switch (row.form) {

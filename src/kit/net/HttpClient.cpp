@@ -267,6 +267,7 @@ struct HttpClient::Exchange {
     std::vector<std::string> acceptableTypes;
     double timeout;
     std::size_t maximumBodySize;
+    bool readsJson;
 
     Outcome perform(Transfer& transfer) const;
 };
@@ -379,6 +380,7 @@ Outcome HttpClient::Exchange::perform(Transfer& transfer) const {
         if (std::find(acceptableTypes.begin(), acceptableTypes.end(), type) == acceptableTypes.end())
             return HttpError{response.status, "unacceptable content type \"" + type + "\" for " + address()};
     }
+    if (readsJson) response.json = readJson(response.body);
     return response;
 }
 
@@ -429,6 +431,8 @@ void HttpClient::setTimeout(double seconds) { timeout_ = seconds; }
 
 void HttpClient::setMaximumBodySize(std::size_t bytes) { maximumBodySize_ = bytes; }
 
+void HttpClient::setReadsJson(bool reads) { readsJson_ = reads; }
+
 void HttpClient::setOwner(std::weak_ptr<const void> owner) {
     owner_ = std::move(owner);
     hasOwner_ = true;
@@ -445,18 +449,21 @@ void HttpClient::GET(const std::string& url, const Params& params, Success onSuc
         target += url.find('?') == std::string::npos ? '?' : '&';
         appendFormEncoded(target, params);
     }
-    send({Exchange::Form::Get, std::move(target), {}, {}, {}, acceptableTypes_, timeout_, maximumBodySize_},
+    send({Exchange::Form::Get, std::move(target), {}, {}, {}, acceptableTypes_, timeout_, maximumBodySize_,
+          readsJson_},
          std::move(onSuccess), std::move(onFailure));
 }
 
 void HttpClient::POST(const std::string& url, const Params& params, Success onSuccess, Failure onFailure) {
-    send({Exchange::Form::Post, url, formEncode(params), {}, {}, acceptableTypes_, timeout_, maximumBodySize_},
+    send({Exchange::Form::Post, url, formEncode(params), {}, {}, acceptableTypes_, timeout_, maximumBodySize_,
+          readsJson_},
          std::move(onSuccess), std::move(onFailure));
 }
 
 void HttpClient::POSTMultipart(const std::string& url, const Params& params, std::vector<FilePart> files,
                                Success onSuccess, Failure onFailure) {
-    send({Exchange::Form::Multipart, url, {}, params, std::move(files), acceptableTypes_, timeout_, maximumBodySize_},
+    send({Exchange::Form::Multipart, url, {}, params, std::move(files), acceptableTypes_, timeout_,
+          maximumBodySize_, readsJson_},
          std::move(onSuccess), std::move(onFailure));
 }
 
