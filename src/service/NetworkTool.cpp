@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <initializer_list>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -31,14 +32,21 @@ const std::vector<std::string> kRestrictedTypes = {
 };
 
 // One argument as the fields it becomes under its key: a text or a number as itself, a dictionary
-// as one `key[member]` field per member.
+// as one `key[member]` field per member. Refers to the caller's text or dictionary (it lives only
+// while the request is built).
 struct Arg {
-    Arg(const std::string& text) : fields{{"", text}} {}
-    Arg(int number) : fields{{"", std::to_string(number)}} {}
-    Arg(const NetworkTool::Dictionary& dictionary) {
-        for (const auto& [member, value] : dictionary) fields.emplace_back("[" + member + "]", value);
-    }
-    std::vector<std::pair<std::string, std::string>> fields;  // key suffix, value
+    Arg(const std::string& text) : text(&text) {}
+    Arg(int number) : number(std::to_string(number)), isNumber(true) {}
+    Arg(const NetworkTool::Dictionary& dictionary) : dictionary(&dictionary) {}
+    Arg(const Arg&) = delete;
+    Arg& operator=(const Arg&) = delete;
+
+    const std::string& value() const { return isNumber ? number : *text; }
+
+    const std::string* text = nullptr;
+    std::string number;
+    bool isNumber = false;
+    const NetworkTool::Dictionary* dictionary = nullptr;
 };
 
 // The settings a row needs that are empty.
@@ -54,7 +62,7 @@ std::string missingSettings(const service::Operation& row, const Settings& setti
     return missing;
 }
 
-kit::net::Params buildParams(const service::Operation& row, const std::vector<Arg>& args, const Settings& settings) {
+kit::net::Params buildParams(const service::Operation& row, std::initializer_list<Arg> args, const Settings& settings) {
     kit::net::Params params;
     if (!(row.flags & Flag::signInPoll)) {
         params = kFixedKeys;
@@ -66,7 +74,12 @@ kit::net::Params buildParams(const service::Operation& row, const std::vector<Ar
     if (row.flags & Flag::toToken) params["to"] = settings.ServiceToken;
     if (row.flags & Flag::apToken) params["ap"] = settings.ServiceToken;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        for (const auto& [suffix, value] : args[i].fields) params[row.keys[i] + suffix] = value;
+        const Arg& arg = args.begin()[i];
+        if (!arg.dictionary) {
+            params[row.keys[i]] = arg.value();
+            continue;
+        }
+        for (const auto& [member, value] : *arg.dictionary) params[row.keys[i] + "[" + member + "]"] = value;
     }
     if (row.flags & (Flag::registerSign | Flag::passwordSign)) {
         const std::string& suffix =
@@ -139,10 +152,11 @@ void reportNotSent(std::string missing, NetworkTool::Failure failed) {
     });
 }
 
-void send(Op op, std::vector<Arg> args, NetworkTool::Callback callback, NetworkTool::Failure failed) {
+void send(Op op, std::initializer_list<Arg> args, NetworkTool::Callback callback, NetworkTool::Failure failed) {
     const service::Operation& row = service::operation(op);
     assert(args.size() == row.keys.size());
-    const Settings settings = Settings::current();
+    const auto shared = Settings::shared();
+    const Settings& settings = *shared;
     if (std::string missing = missingSettings(row, settings); !missing.empty()) {
         kit::log(NetworkTool::notSentMessage(missing));
         reportNotSent(std::move(missing), std::move(failed));
@@ -154,13 +168,14 @@ void send(Op op, std::vector<Arg> args, NetworkTool::Callback callback, NetworkT
 
     auto onSuccess = [callback = std::move(callback), failed, logsAnswer = bool(row.flags & Flag::answerLog)](
                          const kit::net::Response& response) {
-        kit::JsonRead read = kit::readJson(response.body);
+        // Read on the worker (setReadsJson).
+        const kit::JsonRead& read = *response.json;
         if (read.tooDeep) {  // refused as a failure; the body stays out of the log
             kit::log("请求失败：应答嵌套过深");
             if (failed) failed();
             return;
         }
-        const nlohmann::json answer = std::move(read.value);
+        const nlohmann::json& answer = read.value;
         if (callback) callback(answer);
         if (logsAnswer) kit::log("+++++++++++++" + NetworkTool::loggableText(answer));
     };
@@ -170,6 +185,7 @@ void send(Op op, std::vector<Arg> args, NetworkTool::Callback callback, NetworkT
     };
 
     auto client = kit::net::HttpClient::create();
+    client->setReadsJson(true);
     if (const auto limit = settings.requestTimeout()) client->setTimeout(*limit);
     if (row.form == Form::PostT || row.form == Form::MultipartT) client->setAcceptableContentTypes(kRestrictedTypes);
     switch (row.form) {
@@ -225,7 +241,8 @@ void NetworkTool::getUserInfoOpenid(const std::string& openid, Callback callback
 }
 void NetworkTool::uploadAvatarWithOpenid(const std::string& openid, std::string image, std::function<void()> done,
                                          Failure failed) {
-    const Settings settings = Settings::current();
+    const auto shared = Settings::shared();
+    const Settings& settings = *shared;
     if (settings.ServiceBaseAddress.empty()) {
         kit::log(notSentMessage("ServiceBaseAddress"));
         reportNotSent("ServiceBaseAddress", std::move(failed));

@@ -5,9 +5,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <string_view>
+#include <vector>
 
 #include <unistd.h>
 
@@ -70,6 +74,46 @@ std::optional<Settings>& fromFile() {
     return settings;
 }
 
+// The last settings made, with the environment they were made from: a request asks for the
+// settings every time, and the environment seldom changes in between. setenv() and unsetenv()
+// change the entries of `environ` (a new value is a new entry, and the text of an entry is never
+// reused for another text); the MIVO_ entries are compared by their texts as well, so that a
+// variable's text changed in place (a buffer given to putenv()) counts too.
+struct Made {
+    std::mutex mutex;
+    std::vector<const char*> entries;          // environ's entries, in order
+    std::vector<std::string_view> ours;        // the MIVO_ entries' texts as read (in `texts`)
+    std::string texts;
+    std::shared_ptr<const Settings> settings;  // null: make them again
+};
+
+Made& made() {
+    static Made* m = new Made;
+    return *m;
+}
+
+constexpr std::string_view kPrefix = "MIVO_";
+
+bool isOurs(const char* entry) { return std::strncmp(entry, kPrefix.data(), kPrefix.size()) == 0; }
+
+// Whether the environment is still the one `last` was made from.
+bool sameEnvironment(const Made& last) {
+    std::size_t count = 0;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        if (count == last.entries.size() || last.entries[count] != *entry) return false;
+        ++count;
+    }
+    if (count != last.entries.size()) return false;
+    std::size_t at = 0;
+    for (const char* entry : last.entries) {
+        if (!isOurs(entry)) continue;
+        if (at == last.ours.size() || std::strncmp(entry, last.ours[at].data(), last.ours[at].size() + 1) != 0)
+            return false;
+        ++at;
+    }
+    return at == last.ours.size();
+}
+
 }  // namespace
 
 std::optional<double> Settings::requestTimeout() const {
@@ -88,27 +132,53 @@ void Settings::load(const std::optional<std::filesystem::path>& file) {
     } else {
         readFile(settings, kit::AppPaths::home() / "settings", false);
     }
+    std::lock_guard lock(made().mutex);
     fromFile() = std::move(settings);
+    made().settings = nullptr;
 }
 
-Settings Settings::current() {
-    if (!fromFile()) load();
-    Settings settings = *fromFile();
-    // The environment's MIVO_<Name> variables, in one pass over it (each request asks): the first
-    // entry of a name counts, as getenv() would give it.
-    constexpr std::string_view prefix = "MIVO_";
+std::shared_ptr<const Settings> Settings::shared() {
+    bool loaded;
+    {
+        std::lock_guard lock(made().mutex);
+        loaded = fromFile().has_value();
+    }
+    if (!loaded) load();
+    std::lock_guard lock(made().mutex);
+    Made& last = made();
+    if (last.settings && sameEnvironment(last)) return last.settings;
+
+    auto settings = std::make_shared<Settings>(*fromFile());
+    // The environment's MIVO_<Name> variables, in one pass over it: the first entry of a name
+    // counts, as getenv() would give it.
+    last.entries.clear();
+    last.texts.clear();
+    std::vector<std::size_t> lengths;
     bool taken[std::size(kFields)] = {};
     for (char** entry = environ; entry && *entry; ++entry) {
+        last.entries.push_back(*entry);
+        if (!isOurs(*entry)) continue;
         const std::string_view text = *entry;
-        if (!text.starts_with(prefix)) continue;
+        last.texts.append(text);
+        last.texts += '\0';
+        lengths.push_back(text.size());
         const auto equals = text.find('=');
         if (equals == std::string_view::npos) continue;
-        const std::string_view name = text.substr(prefix.size(), equals - prefix.size());
+        const std::string_view name = text.substr(kPrefix.size(), equals - kPrefix.size());
         for (std::size_t i = 0; i < std::size(kFields); ++i) {
             if (kFields[i].first != name || taken[i]) continue;
-            settings.*kFields[i].second = text.substr(equals + 1);
+            (*settings).*kFields[i].second = text.substr(equals + 1);
             taken[i] = true;
         }
     }
-    return settings;
+    last.ours.clear();
+    std::size_t at = 0;
+    for (const std::size_t length : lengths) {
+        last.ours.emplace_back(last.texts.data() + at, length);
+        at += length + 1;
+    }
+    last.settings = std::move(settings);
+    return last.settings;
 }
+
+Settings Settings::current() { return *shared(); }

@@ -5,10 +5,12 @@
 // Read from a settings file of `Name = value` lines, then from environment variables `MIVO_<Name>`,
 // which win. A value is everything after the first `=`, trimmed, `#` included; a line whose first
 // non-blank character is `#` is a comment, and blank lines are skipped. The file is the one given to load(),
-// else $MIVO_SETTINGS, else <home>/settings; it is read once. The environment is read on every
+// else $MIVO_SETTINGS, else <home>/settings; it is read once. The environment is looked at on every
 // current(), so a variable set while the application runs (as the test harness does) counts from
-// the next request on. A missing value reads as an empty text.
+// the next request on; the settings are made again only when its MIVO_ variables have changed. A
+// missing value reads as an empty text.
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -35,4 +37,7 @@ public:
     static void load(const std::optional<std::filesystem::path>& file = std::nullopt);
     // The file's values with the environment's on top; the first call reads the default file.
     static Settings current();
+    // The same without a copy: the settings made last, shared while neither the environment's
+    // MIVO_ variables nor the file change (then the next call makes new ones).
+    static std::shared_ptr<const Settings> shared();
 };

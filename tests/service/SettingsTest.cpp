@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -68,6 +70,35 @@ TEST_F(SettingsTest, FileComesFromTheVariableElseTheHomeFolder) {
 
     Settings::load(write("given", "SmsAppKey = from-argument\n"));
     EXPECT_EQ(Settings::current().SmsAppKey, "from-argument");
+}
+
+TEST_F(SettingsTest, EveryChangeOfTheEnvironmentCountsFromTheNextCallOn) {
+    Settings::load(write("my.settings", "SmsAppKey = from-file\n"));
+    // A text given to putenv() stays the variable's, and may be changed in place.
+    static char given[] = "MIVO_SmsAppKey=given";
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* expected;
+    };
+    const Step steps[] = {
+        {"set", [&] { setSetting("SmsAppKey", "one"); }, "one"},
+        {"changed", [&] { setSetting("SmsAppKey", "two"); }, "two"},
+        {"back to an earlier value", [&] { setSetting("SmsAppKey", "one"); }, "one"},
+        {"another variable set", [&] { setSetting("SmsAppSecret", "secret"); }, "one"},
+        {"unset", [] { ::unsetenv("MIVO_SmsAppKey"); }, "from-file"},
+        {"given", [] { ::putenv(given); }, "given"},
+        {"changed in place", [] { std::memcpy(given + std::strlen("MIVO_SmsAppKey="), "moved", 5); }, "moved"},
+        {"unset again", [] { ::unsetenv("MIVO_SmsAppKey"); }, "from-file"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        EXPECT_EQ(Settings::current().SmsAppKey, Settings::current().SmsAppKey) << "asked twice";
+        step.change();
+        EXPECT_EQ(Settings::current().SmsAppKey, step.expected);
+        EXPECT_EQ(Settings::shared()->SmsAppKey, step.expected);
+    }
+    EXPECT_EQ(Settings::current().SmsAppSecret, "secret");
 }
 
 TEST_F(SettingsTest, SampleFileHasEveryNameAndNoUnknownLine) {

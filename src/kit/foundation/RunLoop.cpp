@@ -118,11 +118,14 @@ std::size_t RunLoop::runTasks(std::size_t most) {
     return ran;
 }
 
-// Fires the earliest timer due at `now` (ties in the order the timers were made).
-bool RunLoop::runOneDueTimer(TimePoint now) {
+// Fires the earliest timer due at `at`, or else now on the clock (ties in the order the timers
+// were made).
+bool RunLoop::runOneDueTimer(std::optional<TimePoint> at) {
     std::shared_ptr<Timer> timer;
     {
         std::lock_guard lock(mutex_);
+        if (timers_.empty()) return false;  // the common case: no clock to read
+        const TimePoint now = at ? *at : clock_->now();
         std::erase_if(timers_, [](const auto& t) { return !t->valid_; });
         auto due = std::min_element(timers_.begin(), timers_.end(), [](const auto& a, const auto& b) {
             return a->fireDate_ != b->fireDate_ ? a->fireDate_ < b->fireDate_ : a->order_ < b->order_;
@@ -154,13 +157,13 @@ std::size_t RunLoop::runBatch() {
         queued = tasks_.size();
     }
     std::size_t ran = runTasks(queued);
-    while (runOneDueTimer(now())) ++ran;
+    while (runOneDueTimer()) ++ran;
     return ran;
 }
 
 std::size_t RunLoop::runPending() {
     std::size_t ran = runTasks();
-    while (runOneDueTimer(now())) {
+    while (runOneDueTimer()) {
         ++ran;
         ran += runTasks();
     }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace kit {
@@ -108,7 +109,7 @@ public:
 
 private:
     RunLoop();
-    bool runOneDueTimer(TimePoint now);
+    bool runOneDueTimer(std::optional<TimePoint> at = std::nullopt);
     // pumpUntil's loop; `poll` > 0 bounds each sleep between two checks of done(). With `batches`,
     // done() is checked after each batch (runBatch) instead of after all the work ready.
     bool pump(const std::function<bool()>& done, std::chrono::milliseconds timeout,

@@ -50,6 +50,41 @@ std::string withoutQuery(const std::string& url) { return url.substr(0, url.find
 
 bool isRedirect(long status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
 
+// Appends the percent-encoded form of `text` (see percentEncode) to `out`.
+void appendPercentEncoded(std::string& out, const std::string& text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    for (const unsigned char c : text) {
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0x0F];
+        }
+    }
+}
+
+// The longest the encoded pairs can be (every byte encoded, with the '=' and '&').
+std::size_t mostEncoded(const Params& params) {
+    std::size_t most = 0;
+    for (const auto& [key, value] : params) most += 3 * (key.size() + value.size()) + 2;
+    return most;
+}
+
+// Appends the joined "k=v&k=v" form of the pairs (see formEncode) to `out`.
+void appendFormEncoded(std::string& out, const Params& params) {
+    bool first = true;
+    for (const auto& [key, value] : params) {
+        if (!first) out += '&';
+        first = false;
+        appendPercentEncoded(out, key);
+        out += '=';
+        appendPercentEncoded(out, value);
+    }
+}
+
 // The answer body of one hop, refused past its limit.
 struct Sink {
     CURL* handle = nullptr;
@@ -78,6 +113,26 @@ std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* ta
     return bytes;
 }
 
+// What a worker's curl handle points at: its error text and the sink of the answer body. The
+// handle keeps the options every exchange starts from while `plain` holds, so that a GET after a
+// GET sets only its address and time limit; any other exchange leaves options of its own (body,
+// headers, form), and the next exchange starts from a reset handle. The open connections stay.
+struct Transfer {
+    CurlHandle handle;
+    char errorText[CURL_ERROR_SIZE] = "";
+    Sink sink;
+    bool plain = false;
+};
+
+// One request on its way: run on a worker, then delivered on the main loop, where it is destroyed.
+class Work {
+public:
+    virtual ~Work() = default;
+    virtual void perform(Transfer& transfer) = 0;  // on a worker
+    virtual void deliver() = 0;                    // on the main loop
+};
+using Job = std::shared_ptr<Work>;
+
 // The worker threads. Each keeps one curl handle for as long as it runs, so the connections that
 // handle opened are reused by the worker's next exchanges. An exchange goes to the worker that
 // became idle last: one request after another then runs on one thread, over one connection, with
@@ -85,11 +140,6 @@ std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* ta
 // Never destroyed: a worker may still be finishing an exchange while the process exits.
 class ExchangePool {
 public:
-    // Runs an exchange with the worker's handle (null when curl cannot make one) and gives what
-    // hands its result over; the worker is back among the idle ones before that runs, so that the
-    // request a result leads to finds the same worker.
-    using Job = std::function<std::function<void()>(CURL* handle)>;
-
     static ExchangePool& shared() {
         static ExchangePool* pool = [] {
             auto* made = new ExchangePool;
@@ -132,7 +182,7 @@ public:
 
 private:
     struct Worker {
-        CurlHandle handle;
+        Transfer transfer;
         std::uint64_t closed = 0;  // the last close request this worker carried out
         std::condition_variable wake;
         bool idle = false;  // in idle_ (under mutex_)
@@ -165,7 +215,7 @@ private:
                 }
                 if (worker.closed != closeRequest_) {
                     const std::uint64_t request = closeRequest_;
-                    CurlHandle closing = std::move(worker.handle);
+                    CurlHandle closing = std::move(worker.transfer.handle);
                     lock.unlock();
                     closing.reset();
                     lock.lock();
@@ -177,18 +227,17 @@ private:
                 job = std::move(from.front());
                 from.pop_front();
             }
-            if (worker.handle)
-                curl_easy_reset(worker.handle.get());  // keeps the open connections
-            else
-                worker.handle.reset(curl_easy_init());
-            const std::function<void()> handOver = job(worker.handle.get());
-            job = nullptr;
+            job->perform(worker.transfer);
             {
+                // Idle again before the result is handed over, so that the request the result
+                // leads to finds this worker.
                 std::lock_guard lock(mutex_);
                 idle_.push_back(&worker);
                 worker.idle = true;
             }
-            handOver();
+            // The posted task is the job's only owner from here on: the job, with its handlers
+            // and what they capture, is destroyed on the main thread, run or dropped.
+            RunLoop::main().endExternalWork([job = std::move(job)] { job->deliver(); });
         }
     }
 
@@ -221,46 +270,55 @@ bool mayFollowRedirect(std::string_view from, std::string_view to) {
 
 struct HttpClient::Exchange {
     enum class Form { Get, Post, Multipart } form;
-    std::string url;
-    Params params;
+    std::string target;  // the address; a GET's pairs already form (or end) its query string
+    std::string body;    // a POST's encoded pairs
+    Params params;       // a multipart POST's plain fields
     std::vector<FilePart> files;
     std::vector<std::string> acceptableTypes;
     double timeout;
     std::size_t maximumBodySize;
+    bool readsJson;
 
-    Outcome perform(CURL* h) const;
+    Outcome perform(Transfer& transfer) const;
 };
 
-// Runs on a worker thread; touches nothing but its own data and the worker's handle.
-Outcome HttpClient::Exchange::perform(CURL* h) const {
-    std::string address = withoutQuery(url);
-    if (!h) return HttpError{0, "cannot start a request for " + address};
-
-    char errorText[CURL_ERROR_SIZE] = "";
-    Sink sink;
+// Runs on a worker thread; touches nothing but its own data and the worker's transfer.
+Outcome HttpClient::Exchange::perform(Transfer& transfer) const {
+    const std::string* url = &target;  // the address of this hop
+    std::string redirected;             // where a redirect led
+    // The address as failures name it.
+    const auto address = [&url] { return withoutQuery(*url); };
+    if (!transfer.handle) {
+        transfer.handle.reset(curl_easy_init());
+        transfer.plain = false;
+        if (!transfer.handle) return HttpError{0, "cannot start a request for " + address()};
+    }
+    CURL* h = transfer.handle.get();
+    if (!transfer.plain) {
+        curl_easy_reset(h);  // keeps the open connections
+        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);  // followed here, by the rule above
+        curl_easy_setopt(h, CURLOPT_ERRORBUFFER, transfer.errorText);
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendBody);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer.sink);
+        transfer.plain = true;
+    }
+    Sink& sink = transfer.sink;
     sink.handle = h;
     sink.limit = maximumBodySize;
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);  // followed here, by the rule above
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
 
-    std::string target = url;
-    const std::string encoded = form == Form::Multipart ? std::string() : formEncode(params);
     MimeBody mime;
     HeaderList headers;
-    if (form == Form::Get) {
-        if (!encoded.empty()) target += (target.find('?') == std::string::npos ? '?' : '&') + encoded;
-    } else {
+    if (form != Form::Get) {
+        transfer.plain = false;
         headers.reset(curl_slist_append(nullptr, "Expect:"));  // no 100-continue round trip
         curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
     }
     if (form == Form::Post) {
         // libcurl's default content type for this is application/x-www-form-urlencoded.
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(encoded.size()));
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, encoded.c_str());
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.c_str());
     } else if (form == Form::Multipart) {
         mime.reset(curl_mime_init(h));
         for (const auto& [key, value] : params) {
@@ -284,10 +342,10 @@ Outcome HttpClient::Exchange::perform(CURL* h) const {
     Response response;
     for (int redirects = 0;; ++redirects) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
-        if (left.count() <= 0) return HttpError{0, "timed out for " + address};
+        if (left.count() <= 0) return HttpError{0, "timed out for " + address()};
         curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
-        curl_easy_setopt(h, CURLOPT_URL, target.c_str());
-        errorText[0] = '\0';
+        curl_easy_setopt(h, CURLOPT_URL, url->c_str());
+        transfer.errorText[0] = '\0';
         sink.body.clear();
         sink.exceeded = false;
 
@@ -296,27 +354,29 @@ Outcome HttpClient::Exchange::perform(CURL* h) const {
         curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
         if (sink.exceeded) {
             return HttpError{response.status, "answer larger than " + std::to_string(maximumBodySize) +
-                                                  " bytes for " + address};
+                                                  " bytes for " + address()};
         }
-        if (rc != CURLE_OK)
-            return HttpError{0, std::string(errorText[0] ? errorText : curl_easy_strerror(rc)) + " for " + address};
+        if (rc != CURLE_OK) {
+            const char* what = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(rc);
+            return HttpError{0, std::string(what) + " for " + address()};
+        }
         if (!isRedirect(response.status)) break;
 
         const char* location = nullptr;
         curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
         if (!location) break;  // a redirect status without a place to go: fails below
-        const std::string next = location;
+        std::string next = location;
         if (redirects >= kMaximumRedirects) {
             return HttpError{response.status, "more than " + std::to_string(kMaximumRedirects) +
-                                                  " redirects for " + address};
+                                                  " redirects for " + address()};
         }
-        if (!mayFollowRedirect(target, next)) {
+        if (!mayFollowRedirect(*url, next)) {
             return HttpError{response.status,
-                             "redirect to " + withoutQuery(next) + " refused for " + address};
+                             "redirect to " + withoutQuery(next) + " refused for " + address()};
         }
         if (response.status == 303 && form != Form::Get) curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
-        target = next;
-        address = withoutQuery(target);
+        redirected = std::move(next);
+        url = &redirected;
     }
 
     const char* contentType = nullptr;
@@ -325,15 +385,47 @@ Outcome HttpClient::Exchange::perform(CURL* h) const {
     response.body = std::move(sink.body);
 
     if (response.status < 200 || response.status > 299)
-        return HttpError{response.status, "HTTP " + std::to_string(response.status) + " for " + address};
-    const std::string type = mediaType(response.contentType);
-    if (!acceptableTypes.empty() &&
-        std::find(acceptableTypes.begin(), acceptableTypes.end(), type) == acceptableTypes.end())
-        return HttpError{response.status, "unacceptable content type \"" + type + "\" for " + address};
+        return HttpError{response.status, "HTTP " + std::to_string(response.status) + " for " + address()};
+    if (!acceptableTypes.empty()) {
+        const std::string type = mediaType(response.contentType);
+        if (std::find(acceptableTypes.begin(), acceptableTypes.end(), type) == acceptableTypes.end())
+            return HttpError{response.status, "unacceptable content type \"" + type + "\" for " + address()};
+    }
+    if (readsJson) response.json = readJson(response.body);
     return response;
 }
 
-std::shared_ptr<HttpClient> HttpClient::create() { return std::shared_ptr<HttpClient>(new HttpClient); }
+// An exchange with its handlers. The request holds its client, and the handlers with what they
+// capture, until it is delivered (or dropped) on the main loop.
+struct HttpClient::Request final : Work {
+    Request(std::shared_ptr<HttpClient> client, Exchange exchange, Success onSuccess, Failure onFailure,
+            std::optional<std::weak_ptr<const void>> owner)
+        : client(std::move(client)),
+          exchange(std::move(exchange)),
+          onSuccess(std::move(onSuccess)),
+          onFailure(std::move(onFailure)),
+          owner(std::move(owner)) {}
+
+    void perform(Transfer& transfer) override { outcome = exchange.perform(transfer); }
+
+    void deliver() override {
+        if (owner && owner->expired()) return;  // its screen went away: nothing to tell
+        if (const auto* response = std::get_if<Response>(&outcome)) {
+            if (onSuccess) onSuccess(*response);
+        } else if (onFailure) {
+            onFailure(std::get<HttpError>(outcome));
+        }
+    }
+
+    std::shared_ptr<HttpClient> client;
+    Exchange exchange;
+    Success onSuccess;
+    Failure onFailure;
+    std::optional<std::weak_ptr<const void>> owner;
+    Outcome outcome;
+};
+
+std::shared_ptr<HttpClient> HttpClient::create() { return std::make_shared<HttpClient>(Key{}); }
 
 std::size_t HttpClient::workerCount() { return kWorkers; }
 
@@ -350,69 +442,50 @@ void HttpClient::setTimeout(double seconds) { timeout_ = seconds; }
 
 void HttpClient::setMaximumBodySize(std::size_t bytes) { maximumBodySize_ = bytes; }
 
+void HttpClient::setReadsJson(bool reads) { readsJson_ = reads; }
+
 void HttpClient::setOwner(std::weak_ptr<const void> owner) {
     owner_ = std::move(owner);
     hasOwner_ = true;
 }
 
 void HttpClient::GET(const std::string& url, const Params& params, Success onSuccess, Failure onFailure) {
-    send({Exchange::Form::Get, url, params, {}, acceptableTypes_, timeout_, maximumBodySize_},
+    // Encoded here, so that the pairs themselves are not copied for the worker.
+    std::string target;
+    if (params.empty()) {
+        target = url;
+    } else {
+        target.reserve(url.size() + 1 + mostEncoded(params));
+        target = url;
+        target += url.find('?') == std::string::npos ? '?' : '&';
+        appendFormEncoded(target, params);
+    }
+    send({Exchange::Form::Get, std::move(target), {}, {}, {}, acceptableTypes_, timeout_, maximumBodySize_,
+          readsJson_},
          std::move(onSuccess), std::move(onFailure));
 }
 
 void HttpClient::POST(const std::string& url, const Params& params, Success onSuccess, Failure onFailure) {
-    send({Exchange::Form::Post, url, params, {}, acceptableTypes_, timeout_, maximumBodySize_},
+    send({Exchange::Form::Post, url, formEncode(params), {}, {}, acceptableTypes_, timeout_, maximumBodySize_,
+          readsJson_},
          std::move(onSuccess), std::move(onFailure));
 }
 
 void HttpClient::POSTMultipart(const std::string& url, const Params& params, std::vector<FilePart> files,
                                Success onSuccess, Failure onFailure) {
-    send({Exchange::Form::Multipart, url, params, std::move(files), acceptableTypes_, timeout_, maximumBodySize_},
+    send({Exchange::Form::Multipart, url, {}, params, std::move(files), acceptableTypes_, timeout_,
+          maximumBodySize_, readsJson_},
          std::move(onSuccess), std::move(onFailure));
 }
 
 void HttpClient::send(Exchange exchange, Success onSuccess, Failure onFailure) {
     RunLoop::main().beginExternalWork();
-    // The worker moves the client and the handlers into the posted task, so they live until the
-    // handler has run (or been dropped) and die on the main thread.
     std::optional<std::weak_ptr<const void>> owner;
     if (hasOwner_) owner = owner_;
-    ExchangePool::shared().submit([self = shared_from_this(), exchange = std::move(exchange),
-                                   onSuccess = std::move(onSuccess), onFailure = std::move(onFailure),
-                                   owner = std::move(owner)](CURL* handle) mutable -> std::function<void()> {
-        std::function<void()> result = [self = std::move(self), outcome = exchange.perform(handle),
-                                        onSuccess = std::move(onSuccess), onFailure = std::move(onFailure),
-                                        owner = std::move(owner)] {
-            if (owner && owner->expired()) return;  // its screen went away: nothing to tell
-            if (const auto* response = std::get_if<Response>(&outcome)) {
-                if (onSuccess) onSuccess(*response);
-            } else if (onFailure) {
-                onFailure(std::get<HttpError>(outcome));
-            }
-        };
-        return [result = std::move(result)]() mutable { RunLoop::main().endExternalWork(std::move(result)); };
-    });
+    ExchangePool::shared().submit(std::make_shared<Request>(shared_from_this(), std::move(exchange),
+                                                            std::move(onSuccess), std::move(onFailure),
+                                                            std::move(owner)));
 }
-
-namespace {
-
-// Appends the percent-encoded form of `text` (see percentEncode) to `out`.
-void appendPercentEncoded(std::string& out, const std::string& text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    for (const unsigned char c : text) {
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                                c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0x0F];
-        }
-    }
-}
-
-}  // namespace
 
 std::string HttpClient::percentEncode(const std::string& text) {
     std::string out;
@@ -422,16 +495,9 @@ std::string HttpClient::percentEncode(const std::string& text) {
 }
 
 std::string HttpClient::formEncode(const Params& params) {
-    std::size_t most = 0;
-    for (const auto& [key, value] : params) most += 3 * (key.size() + value.size()) + 2;
     std::string out;
-    out.reserve(most);
-    for (const auto& [key, value] : params) {
-        if (!out.empty()) out += '&';
-        appendPercentEncoded(out, key);
-        out += '=';
-        appendPercentEncoded(out, value);
-    }
+    out.reserve(mostEncoded(params));
+    appendFormEncoded(out, params);
     return out;
 }
 

@@ -22,9 +22,12 @@
 // Failure: a transport error, a status outside 200..299 (after the redirects followed), an answer
 // body larger than the maximum (setMaximumBodySize), or, when acceptable content types are set, a
 // 2xx answer of another type. TLS peers are always verified. No failure text holds a query string.
+#include "kit/foundation/Json.h"
+
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +41,9 @@ struct Response {
     long status = 0;
     std::string contentType;  // as sent, e.g. "application/json; charset=utf-8"
     std::string body;         // raw bytes
+    // The body read as JSON (kit::readJson), on the worker, when the client was told to
+    // (setReadsJson); otherwise nothing.
+    std::optional<JsonRead> json;
 };
 
 struct HttpError {
@@ -70,6 +76,9 @@ public:
     void setMaximumBodySize(std::size_t bytes);
     // Ties the handlers to an object (a screen): once it is gone, a result is dropped unhandled.
     void setOwner(std::weak_ptr<const void> owner);
+    // Reads the body of a successful answer as JSON on the worker (Response::json), so that a
+    // large answer is not read on the main thread.
+    void setReadsJson(bool reads);
 
     // Each call starts one exchange; call them on the main thread.
     // GET with the pairs as the query string of `url`.
@@ -95,8 +104,17 @@ public:
     static void closeIdleConnections();
 
 private:
-    struct Exchange;  // one request: its form, address, pairs, files and settings
-    HttpClient() = default;
+    // Only create() can name the key; the constructor is public so that make_shared can call it.
+    struct Key {
+        explicit Key() = default;
+    };
+
+public:
+    explicit HttpClient(Key) {}
+
+private:
+    struct Exchange;  // one request: its form, address, encoded pairs, files and settings
+    struct Request;   // an exchange with its handlers, from its start to its handler on the main loop
     void send(Exchange exchange, Success onSuccess, Failure onFailure);
 
     std::vector<std::string> acceptableTypes_;  // lowercase media types
@@ -104,6 +122,7 @@ private:
     std::size_t maximumBodySize_ = kDefaultMaximumBodySize;
     std::weak_ptr<const void> owner_;
     bool hasOwner_ = false;
+    bool readsJson_ = false;
 };
 
 // Whether a redirect from the address `from` to `to` may be followed: both http or https, the same

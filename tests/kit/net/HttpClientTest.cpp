@@ -177,6 +177,27 @@ TEST_F(HttpClientTest, RequestKeepsItsClientAliveUntilItsHandlerHasRun) {
     EXPECT_TRUE(weak.expired());
 }
 
+TEST_F(HttpClientTest, AnAnswerIsReadAsJsonBeforeItsHandlerOnlyWhenAsked) {
+    service.on({.do_ = "json"}).replyRaw(R"({"status":1,"result":[2]})", "application/json");
+    service.on({.do_ = "deep"}).replyRaw(std::string(200, '[') + std::string(200, ']'), "application/json");
+    service.on({.do_ = "text"}).replyRaw("plain", "text/plain");
+    const auto read = [&](const std::string& what, bool reads) {
+        return exchange([&](HttpClient& client, auto ok, auto fail) {
+                   client.setReadsJson(reads);
+                   client.GET(endpoint(), {{"do", what}}, ok, fail);
+               })
+            .response.json;
+    };
+
+    const auto json = read("json", true);
+    ASSERT_TRUE(json);
+    EXPECT_EQ(json->value, nlohmann::json({{"status", 1}, {"result", {2}}}));
+    EXPECT_FALSE(json->tooDeep);
+    EXPECT_TRUE(read("deep", true)->tooDeep);
+    EXPECT_TRUE(read("text", true)->value.is_null());
+    EXPECT_FALSE(read("json", false)) << "not asked";
+}
+
 struct TypeCase {
     const char* name;
     std::string contentType;
