@@ -2,23 +2,27 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 namespace {
 
 using Field = kit::Json CommodityModel::*;
 
-// The fields an answer fills, in the order of kAnswerKeys.
-constexpr std::array<Field, 6> kAnswerFields{&CommodityModel::cid,  &CommodityModel::img,      &CommodityModel::goodid,
-                                             &CommodityModel::name, &CommodityModel::priceold, &CommodityModel::pricenow};
+// The answer's keys and the fields they fill.
+constexpr std::array<std::pair<std::string_view, Field>, 6> kAnswerFields{{
+    {"id", &CommodityModel::cid},
+    {"img", &CommodityModel::img},
+    {"goodid", &CommodityModel::goodid},
+    {"name", &CommodityModel::name},
+    {"priceold", &CommodityModel::priceold},
+    {"pricenow", &CommodityModel::pricenow},
+}};
 
-// The position in kAnswerFields of an answer key's field; -1 for a key the record does not take.
+// The position in kAnswerFields of an answer key; -1 for a key the record does not take.
 int fieldIndex(std::string_view key) {
-    if (key == "id") return 0;
-    if (key == "img") return 1;
-    if (key == "goodid") return 2;
-    if (key == "name") return 3;
-    if (key == "priceold") return 4;
-    if (key == "pricenow") return 5;
+    for (std::size_t i = 0; i < kAnswerFields.size(); ++i) {
+        if (kAnswerFields[i].first == key) return static_cast<int>(i);
+    }
     return -1;
 }
 
@@ -38,7 +42,7 @@ std::array<const kit::Json*, 6> valuesOf(const kit::Json& entry) {
 void refill(CommodityModel& m, const kit::Json& entry) {
     const auto values = valuesOf(entry);
     for (std::size_t i = 0; i < kAnswerFields.size(); ++i) {
-        kit::Json& field = m.*kAnswerFields[i];
+        kit::Json& field = m.*kAnswerFields[i].second;
         if (!values[i]) {
             field = nullptr;
         } else if (field.is_string() && values[i]->is_string()) {

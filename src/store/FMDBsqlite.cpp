@@ -533,16 +533,15 @@ constexpr int kBatchRows = 64;
 // The text of the insert of `rows` rows into `table`: its one-row insert with that many value
 // lists. Made once per table and count, and kept: the connection keeps its statements by text.
 // Call with storeMutex held.
-std::string_view batchInsert(const Table& table, int rows) {
+std::string_view batchInsert(const Table& table, int columns, int rows) {
     if (rows == 1) return table.insert;
     static std::map<std::pair<std::string_view, int>, std::string> texts;
     std::string& text = texts[{table.name, rows}];
     if (text.empty()) {
         const std::string_view one = table.insert;
         const std::size_t values = one.find("VALUES") + std::string_view("VALUES").size();
-        const auto columns = std::count(one.begin(), one.end(), '?');
         std::string list = "(";
-        for (std::ptrdiff_t i = 0; i < columns; ++i) list += i ? ",?" : "?";
+        for (int i = 0; i < columns; ++i) list += i ? ",?" : "?";
         list += ")";
         text.assign(one.substr(0, values));
         text += ' ';
@@ -679,7 +678,7 @@ struct FMDBsqlite::Rows::Writer {
 
     // Inserts `rows` held rows from row `first` on through the kept insert of that many rows.
     void write(std::size_t first, int rows) {
-        sqlite3_stmt* insert = connection.statement(batchInsert(table, rows));
+        sqlite3_stmt* insert = connection.statement(batchInsert(table, columns, rows));
         const Held* h = held.data() + first * static_cast<std::size_t>(columns);
         const int count = rows * columns;
         for (int index = 1; index <= count; ++index, ++h) {

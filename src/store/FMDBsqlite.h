@@ -165,9 +165,10 @@ public:
     // Replaces each table as a whole, all of them in one transaction on the store's connection:
     // once `fill` adds its first row the table is emptied (created when missing) and filled in
     // order, a batch of rows per insert (multi-row inserts kept prepared for the next
-    // replacement), so the rows keep ascending ids; a table that gets no rows is dropped, as the caching screens have always left it (its select then hands over an
-    // empty array). Either every table is replaced or none is: an unknown table name, a failed
-    // statement or a row of the wrong length leaves the file as it was. Writes one debug line,
-    // "替换成功" or "替换失败"; returns whether the new content was committed.
+    // replacement), so the rows keep ascending ids; a table that gets no rows is dropped, as the
+    // caching screens have always left it (its select then hands over an empty array). Either
+    // every table is replaced or none is: an unknown table name, a failed statement or a row of
+    // the wrong length leaves the file as it was. Writes one debug line, "替换成功" or "替换失败";
+    // returns whether the new content was committed.
     static bool replaceTables(const std::vector<TableCopy>& tables);
 };

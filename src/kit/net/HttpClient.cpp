@@ -204,7 +204,11 @@ private:
                 std::unique_lock lock(mutex_);
                 while (worker.assigned.empty() && jobs_.empty() && worker.closed == closeRequest_) {
                     if (!worker.idle) {
-                        idle_.push_back(&worker);
+                        // Only a worker without a connection gets here (just started, or its
+                        // handle closed): it goes behind the warm ones, so that a thread that
+                        // starts late does not take the next request from the worker whose
+                        // connection is open.
+                        idle_.insert(idle_.begin(), &worker);
                         worker.idle = true;
                     }
                     worker.wake.wait(lock);
@@ -250,7 +254,8 @@ private:
     std::condition_variable closed_;
     std::deque<Job> jobs_;
     std::vector<std::unique_ptr<Worker>> workers_;
-    std::vector<Worker*> idle_;  // the idle workers, the one that became idle last at the back
+    // The idle workers: those without a connection at the front, the one that finished last at the back.
+    std::vector<Worker*> idle_;
     std::uint64_t closeRequest_ = 0;
 };
 
@@ -302,10 +307,15 @@ Outcome HttpClient::Exchange::perform(Transfer& transfer) const {
         curl_easy_setopt(h, CURLOPT_ERRORBUFFER, transfer.errorText);
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendBody);
         curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer.sink);
+        transfer.sink.handle = h;
         transfer.plain = true;
     }
     Sink& sink = transfer.sink;
-    sink.handle = h;
+    // A failed exchange leaves nothing of its answer with the worker (it may be up to the limit).
+    struct Release {
+        std::string& body;
+        ~Release() { std::string().swap(body); }
+    } release{sink.body};
     sink.limit = maximumBodySize;
 
     MimeBody mime;
