@@ -1,9 +1,9 @@
 // One small GET to a loopback service and its answer back on the main loop: the service client
-// (`NetworkTool`, on the HTTP client's worker pool, with its settings, signing-free parameters and
-// JSON answer) against its floor, libcurl on the calling thread with one kept handle asking for the
-// same address and parsing the same JSON answer. Both reuse one connection, so the pair measures
-// what the project adds per request. The service runs in this process, on threads of its own, and
-// the project's exchange on a worker thread: both sides measure the CPU time of the whole process.
+// (`NetworkTool`, through the HTTP client on the main loop, with its settings, signing-free
+// parameters and JSON answer) against its floor, libcurl on the calling thread with one kept handle
+// asking for the same address and parsing the same JSON answer. Both reuse one connection, so the
+// pair measures what the project adds per request. The service runs in this process, on threads of
+// its own: both sides measure the CPU time of the whole process.
 #include "kit/foundation/AppPaths.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/RunLoop.h"

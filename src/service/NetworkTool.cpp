@@ -168,7 +168,7 @@ void send(Op op, std::initializer_list<Arg> args, NetworkTool::Callback callback
 
     auto onSuccess = [callback = std::move(callback), failed, logsAnswer = bool(row.flags & Flag::answerLog)](
                          const kit::net::Response& response) {
-        // Read on the worker (setReadsJson).
+        // Read before this runs (setReadsJson).
         const kit::JsonRead& read = *response.json;
         if (read.tooDeep) {  // refused as a failure; the body stays out of the log
             kit::log("请求失败：应答嵌套过深");

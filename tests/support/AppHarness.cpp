@@ -3,6 +3,7 @@
 #include "kit/foundation/AppPaths.h"
 #include "kit/foundation/DateFormat.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/net/HttpClient.h"
 #include "kit/net/Reachability.h"
 
 #include <cstdlib>
@@ -44,8 +45,9 @@ AppHarness::AppHarness() : home(makeTemporaryHome()) {
 }
 
 AppHarness::~AppHarness() {
-    // Let the requests under way finish (the service still answers), without running their
-    // handlers: the test that started them is over.
+    // The requests under way are dropped, their handlers unrun: the test that started them is
+    // over. Other work under way elsewhere is let finish.
+    kit::net::HttpClient::cancelAll();
     auto& loop = kit::RunLoop::main();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (loop.externalWork() > 0 && std::chrono::steady_clock::now() < deadline)

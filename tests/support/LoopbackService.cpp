@@ -93,8 +93,8 @@ struct LoopbackService::Server {
     std::thread thread;
 
     ~Server() {
-        // The client's workers keep their connections open, and the server would wait out each
-        // kept connection's idle time before it stops: they close them first.
+        // The client keeps its connections open, and the server would wait out each kept
+        // connection's idle time before it stops: they are closed first.
         kit::net::HttpClient::closeIdleConnections();
         http.stop();
         if (thread.joinable()) thread.join();

@@ -35,13 +35,23 @@ std::shared_ptr<ManualClock> RunLoop::manualClock() const {
     return std::dynamic_pointer_cast<ManualClock>(clock_);
 }
 
+// Every change that may end the loop's wait bumps wakeups_ under the lock, then wakes the loop
+// after the lock is let go (so that the woken loop does not at once wait for the lock again):
+// through the source when the loop sleeps there.
+void RunLoop::wakeUp(LoopSource* waiting) {
+    wake_.notify_all();
+    if (waiting) waiting->wake();
+}
+
 void RunLoop::post(std::function<void()> task) {
+    LoopSource* waiting;
     {
         std::lock_guard lock(mutex_);
         tasks_.push_back(std::move(task));
         ++wakeups_;
+        waiting = inSource_ ? source_ : nullptr;
     }
-    wake_.notify_all();
+    wakeUp(waiting);
 }
 
 std::shared_ptr<Timer> RunLoop::postAfter(double seconds, std::function<void()> task) {
@@ -50,14 +60,16 @@ std::shared_ptr<Timer> RunLoop::postAfter(double seconds, std::function<void()> 
 
 std::shared_ptr<Timer> RunLoop::addTimer(double interval, bool repeats, Timer::Callback fn) {
     std::shared_ptr<Timer> timer;
+    LoopSource* waiting;
     {
         std::lock_guard lock(mutex_);
         timer.reset(new Timer(interval, repeats, std::move(fn), clock_->now() + seconds(interval)));
         timer->order_ = nextOrder_++;
         timers_.push_back(timer);
         ++wakeups_;
+        waiting = inSource_ ? source_ : nullptr;
     }
-    wake_.notify_all();
+    wakeUp(waiting);
     return timer;
 }
 
@@ -68,31 +80,39 @@ void RunLoop::invalidate(const std::shared_ptr<Timer>& timer) {
     std::erase(timers_, timer);
 }
 
+void RunLoop::setSource(LoopSource* source) {
+    std::lock_guard lock(mutex_);
+    source_ = source;
+}
+
 void RunLoop::beginExternalWork() {
     std::lock_guard lock(mutex_);
     ++external_;
 }
 
-// Notified after the lock is let go, so that the woken loop does not at once wait for the lock
-// again (two more thread switches per exchange). The loop outlives every worker (main() is never
-// destroyed), so touching it after a waiter may have returned is safe.
+// The loop outlives every thread that ends work (main() is never destroyed), so touching it after
+// a waiter may have returned is safe.
 void RunLoop::endExternalWork() {
+    LoopSource* waiting;
     {
         std::lock_guard lock(mutex_);
         --external_;
         ++wakeups_;
+        waiting = inSource_ ? source_ : nullptr;
     }
-    wake_.notify_all();
+    wakeUp(waiting);
 }
 
 void RunLoop::endExternalWork(std::function<void()> result) {
+    LoopSource* waiting;
     {
         std::lock_guard lock(mutex_);
         tasks_.push_back(std::move(result));
         --external_;
         ++wakeups_;
+        waiting = inSource_ ? source_ : nullptr;
     }
-    wake_.notify_all();
+    wakeUp(waiting);
 }
 
 int RunLoop::externalWork() const {
@@ -235,10 +255,14 @@ bool RunLoop::pump(const std::function<bool()>& done, std::chrono::milliseconds 
         if (steadyNow >= deadline) return false;
         std::unique_lock lock(mutex_);
         // No busy wait for an answer under way: it would burn as much CPU time as the exchange
-        // takes, on a busy machine at the expense of the worker that makes the answer.
-        if (!tasks_.empty() || wakeups_ != seen) continue;
-        auto wakeAt = poll > poll.zero() ? std::min(deadline, steadyNow + poll) : deadline;
-        if (!clock_->isManual()) {
+        // takes, on a busy machine at the expense of the thread that makes the answer.
+        const bool ready = !tasks_.empty() || wakeups_ != seen;
+        // A source with work under way is serviced on every round, and waited on when nothing
+        // else is ready, so that its work goes on while the loop is busy too.
+        LoopSource* source = source_ && source_->busy() ? source_ : nullptr;
+        if (ready && !source) continue;
+        auto wakeAt = ready ? steadyNow : poll > poll.zero() ? std::min(deadline, steadyNow + poll) : deadline;
+        if (!ready && !clock_->isManual()) {
             bool any = false;
             TimePoint first{};
             for (const auto& t : timers_) {
@@ -250,6 +274,16 @@ bool RunLoop::pump(const std::function<bool()>& done, std::chrono::milliseconds 
                 auto wait = std::chrono::duration_cast<std::chrono::steady_clock::duration>(first - clock_->now());
                 wakeAt = std::min(wakeAt, steadyNow + std::max(wait, decltype(wait){}));
             }
+        }
+        if (source) {
+            // Set under the lock that saw nothing ready: whatever comes after wakes the source.
+            inSource_ = true;
+            lock.unlock();
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(wakeAt - std::chrono::steady_clock::now());
+            source->poll(std::max(wait, std::chrono::milliseconds::zero()));
+            lock.lock();
+            inSource_ = false;
+            continue;
         }
         wake_.wait_until(lock, wakeAt, [&] { return wakeups_ != seen || !tasks_.empty(); });
     }
@@ -284,12 +318,14 @@ void RunLoop::run() {
 }
 
 void RunLoop::quit() {
+    LoopSource* waiting;
     {
         std::lock_guard lock(mutex_);
         quit_ = true;
         ++wakeups_;
+        waiting = inSource_ ? source_ : nullptr;
     }
-    wake_.notify_all();
+    wakeUp(waiting);
 }
 
 void RunLoop::setAfterWork(std::function<void()> hook) {

@@ -3,7 +3,8 @@
 // post(); timers fire on it; "now" is read from its clock.
 //
 // Driving it:
-//  - the application calls run(), which sleeps until a task is posted or a timer is due;
+//  - the application calls run(), which sleeps until a task is posted, a timer is due or the
+//    source (below) has something ready;
 //  - tests drive it by hand: runPending() runs what is ready, advance() moves a manual clock and
 //    fires the timers that fall due on the way, in order, and pumpUntil() waits (in real time) for
 //    work from other threads, such as an HTTP answer.
@@ -23,6 +24,21 @@
 namespace kit {
 
 class RunLoop;
+
+// Work the loop watches besides its tasks and timers: the HTTP client's exchanges, whose sockets
+// the loop waits on while it sleeps, so that an answer reaches the loop with no thread between.
+// Called on the loop's thread, except wake().
+class LoopSource {
+public:
+    virtual ~LoopSource() = default;
+    // Whether the source has work under way; the loop waits on it only then.
+    virtual bool busy() const = 0;
+    // Waits up to `timeout` for something to be ready (zero: does not wait), then handles what
+    // is. Results for the loop are posted to it as tasks, never run here.
+    virtual void poll(std::chrono::milliseconds timeout) = 0;
+    // Ends a wait in poll() at once; called from any thread.
+    virtual void wake() = 0;
+};
 
 class Timer {
 public:
@@ -67,6 +83,9 @@ public:
     // invalidated or, for a one-shot timer, until it has fired.
     std::shared_ptr<Timer> addTimer(double interval, bool repeats, Timer::Callback fn);
     void invalidate(const std::shared_ptr<Timer>& timer);
+
+    // The one source the loop watches (it must outlive the loop's use of it); null for none.
+    void setSource(LoopSource* source);
 
     // Work begun elsewhere whose result will be posted here (an HTTP exchange). Counted so that
     // "idle" means no task, no due timer and nothing under way.
@@ -114,6 +133,8 @@ private:
     // done() is checked after each batch (runBatch) instead of after all the work ready.
     bool pump(const std::function<bool()>& done, std::chrono::milliseconds timeout,
               std::chrono::milliseconds poll, bool batches = false);
+    // Wakes the loop's wait: its condition variable, and `waiting` when it sleeps in a source.
+    void wakeUp(LoopSource* waiting);
     // Runs up to `most` of the queued tasks, in order (tasks posted meanwhile count too).
     std::size_t runTasks(std::size_t most = SIZE_MAX);
     // The tasks queued when it starts, then the timers due; what they post waits for the next batch.
@@ -129,6 +150,8 @@ private:
     std::atomic<std::uint64_t> wakeups_{0};
     int external_ = 0;
     bool quit_ = false;
+    LoopSource* source_ = nullptr;
+    bool inSource_ = false;  // the loop waits in source_->poll(): a post wakes it there
     std::shared_ptr<const std::function<void()>> afterWork_;
     bool worked_ = false;  // the loop's thread only: work ran since the hook was last called
 };

@@ -5,12 +5,14 @@
 
 #include <curl/curl.h>
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
+#include <climits>
+#include <cstdint>
 #include <optional>
 #include <thread>
 #include <variant>
@@ -28,7 +30,7 @@ using CurlHandle = std::unique_ptr<CURL, Deleter<CURL, curl_easy_cleanup>>;
 using HeaderList = std::unique_ptr<curl_slist, Deleter<curl_slist, curl_slist_free_all>>;
 using MimeBody = std::unique_ptr<curl_mime, Deleter<curl_mime, curl_mime_free>>;
 
-constexpr std::size_t kWorkers = 4;
+constexpr long kMostConnections = 4;
 
 std::string lowercase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
@@ -113,10 +115,10 @@ std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* ta
     return bytes;
 }
 
-// What a worker's curl handle points at: its error text and the sink of the answer body. The
-// handle keeps the options every exchange starts from while `plain` holds, so that a GET after a
-// GET sets only its address and time limit; any other exchange leaves options of its own (body,
-// headers, form), and the next exchange starts from a reset handle. The open connections stay.
+// A curl handle with what it points at: its error text and the sink of the answer body. The handle
+// keeps the options every exchange starts from while `plain` holds, so that a GET after a GET sets
+// only its address and time limit; any other exchange leaves options of its own (body, headers,
+// form), and the next exchange starts from a reset handle.
 struct Transfer {
     CurlHandle handle;
     char errorText[CURL_ERROR_SIZE] = "";
@@ -124,139 +126,197 @@ struct Transfer {
     bool plain = false;
 };
 
-// One request on its way: run on a worker, then delivered on the main loop, where it is destroyed.
+// One request on its way: its hops run on the main loop's thread, then it is delivered there,
+// where it is destroyed.
 class Work {
 public:
     virtual ~Work() = default;
-    virtual void perform(Transfer& transfer) = 0;  // on a worker
-    virtual void deliver() = 0;                    // on the main loop
+    // Sets the transfer's handle up for the first hop. False when the exchange cannot start (a
+    // handle curl could not make, a time limit already spent): the failure is then the outcome.
+    virtual bool start(Transfer& transfer) = 0;
+    // A hop ended with `rc`: true when the handle is set up for another hop (a redirect followed),
+    // false when the outcome is known.
+    virtual bool next(Transfer& transfer, CURLcode rc) = 0;
+    // The size of the answer to read as JSON before it is delivered, if it is to be read.
+    virtual std::optional<std::size_t> jsonToRead() const = 0;
+    virtual void readJson() = 0;  // on any thread
+    virtual void deliver() = 0;   // on the main loop
 };
 using Job = std::shared_ptr<Work>;
 
-// The worker threads. Each keeps one curl handle for as long as it runs, so the connections that
-// handle opened are reused by the worker's next exchanges. An exchange goes to the worker that
-// became idle last: one request after another then runs on one thread, over one connection, with
-// that thread's caches warm, instead of going round every worker (and every connection) in turn.
-// Never destroyed: a worker may still be finishing an exchange while the process exits.
-class ExchangePool {
+// The exchanges under way. They run on the main loop's thread through one curl multi handle, whose
+// sockets the loop waits on while it sleeps (LoopSource): an answer reaches its handler with no
+// thread in between. The multi handle keeps the open connections for the next exchanges, up to
+// kMostConnections at once; exchanges beyond that wait their turn in the order they were started.
+// Finished exchanges leave their curl handles here (up to kKeptHandles) for the next ones.
+// Never destroyed: the loop may still point at it while the process exits.
+class Exchanges final : public LoopSource {
 public:
-    static ExchangePool& shared() {
-        static ExchangePool* pool = [] {
-            auto* made = new ExchangePool;
+    static Exchanges& shared() {
+        static Exchanges* exchanges = [] {
+            auto* made = new Exchanges;
             started() = made;
+            RunLoop::main().setSource(made);
             return made;
         }();
-        return *pool;
+        return *exchanges;
     }
-    // The pool when an exchange has started it, else null.
-    static ExchangePool* ifStarted() { return started(); }
+    // The exchanges when one has started, else null.
+    static Exchanges* ifStarted() { return started(); }
 
-    void submit(Job job) {
-        Worker* chosen = nullptr;
-        {
-            std::lock_guard lock(mutex_);
-            if (!idle_.empty()) {
-                // Handed to that worker alone: a worker that comes round late (a thread just
-                // started, a spurious wake-up) must not take it over another connection.
-                chosen = idle_.back();
-                idle_.pop_back();
-                chosen->idle = false;
-                chosen->assigned.push_back(std::move(job));
-            } else {
-                jobs_.push_back(std::move(job));
+    void start(Job job) {
+        RunLoop::main().beginExternalWork();
+        auto transfer = takeTransfer();
+        if (!job->start(*transfer) || curl_multi_add_handle(multi_, transfer->handle.get()) != CURLM_OK) {
+            finish({std::move(job), std::move(transfer)});
+            return;
+        }
+        running_.push_back({std::move(job), std::move(transfer)});
+        // Sent at once, not when the loop next looks.
+        perform();
+    }
+
+    // Closes the connections kept open: at once when no exchange runs, else when the last ends.
+    void closeConnections() {
+        closeWhenIdle_ = true;
+        if (running_.empty()) closeIdle();
+    }
+
+    // Drops every exchange under way: their handlers are destroyed unrun, their connections closed.
+    void cancelAll() {
+        auto running = std::move(running_);
+        running_.clear();
+        for (auto& r : running) {
+            curl_multi_remove_handle(multi_, r.transfer->handle.get());
+            r.transfer->plain = false;  // left half way: set up again from the start
+            keep(std::move(r.transfer));
+            r.job.reset();
+            RunLoop::main().endExternalWork();
+        }
+        if (closeWhenIdle_) closeIdle();
+    }
+
+    bool busy() const override { return !running_.empty(); }
+
+    void poll(std::chrono::milliseconds timeout) override {
+        if (timeout.count() > 0) {
+            curl_waitfd woken{wakeFd_, CURL_WAIT_POLLIN, 0};
+            const int ms = static_cast<int>(std::min<std::chrono::milliseconds::rep>(timeout.count(), INT_MAX));
+            curl_multi_poll(multi_, &woken, 1, ms, nullptr);
+            if (woken.revents) {
+                std::uint64_t count;
+                [[maybe_unused]] const auto n = ::read(wakeFd_, &count, sizeof count);
             }
         }
-        // After the lock is let go, so that the worker does not wake only to wait for it. (A busy
-        // worker takes the job when no idle one was there.)
-        if (chosen) chosen->wake.notify_one();
+        perform();
     }
 
-    void closeConnections(std::chrono::milliseconds patience) {
-        std::unique_lock lock(mutex_);
-        const std::uint64_t request = ++closeRequest_;
-        for (const auto& worker : workers_) worker->wake.notify_one();
-        closed_.wait_for(lock, patience, [&] {
-            return std::all_of(workers_.begin(), workers_.end(), [&](const auto& w) { return w->closed >= request; });
-        });
+    // An eventfd of its own rather than curl_multi_wakeup: the multi handle is made again when
+    // the connections are closed, and a thread may wake the loop at any time.
+    void wake() override {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto n = ::write(wakeFd_, &one, sizeof one);
     }
 
 private:
-    struct Worker {
-        Transfer transfer;
-        std::uint64_t closed = 0;  // the last close request this worker carried out
-        std::condition_variable wake;
-        bool idle = false;  // in idle_ (under mutex_)
-        std::deque<Job> assigned;  // the jobs handed to this worker alone (under mutex_)
+    struct Running {
+        Job job;
+        std::unique_ptr<Transfer> transfer;
     };
+    static constexpr std::size_t kKeptHandles = 4;
 
-    ExchangePool() {
+    Exchanges() : wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
         curl_global_init(CURL_GLOBAL_DEFAULT);
-        for (std::size_t i = 0; i < kWorkers; ++i) {
-            workers_.push_back(std::make_unique<Worker>());
-            std::thread([this, worker = workers_.back().get()] { run(*worker); }).detach();
+        multi_ = makeMulti();
+    }
+
+    static CURLM* makeMulti() {
+        CURLM* multi = curl_multi_init();
+        curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, kMostConnections);
+        return multi;
+    }
+
+    std::unique_ptr<Transfer> takeTransfer() {
+        if (!spare_.empty()) {
+            auto transfer = std::move(spare_.back());
+            spare_.pop_back();
+            return transfer;
+        }
+        auto transfer = std::make_unique<Transfer>();
+        transfer->handle.reset(curl_easy_init());
+        return transfer;
+    }
+
+    void keep(std::unique_ptr<Transfer> transfer) {
+        // A failed exchange leaves nothing of its answer here (it may be up to the limit).
+        std::string().swap(transfer->sink.body);
+        if (transfer->handle && spare_.size() < kKeptHandles) spare_.push_back(std::move(transfer));
+    }
+
+    // Moves the transfers on, and each one whose hop ended to its next hop or to its end.
+    void perform() {
+        for (bool again = true; again;) {
+            int running = 0;
+            curl_multi_perform(multi_, &running);
+            again = false;
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+                if (message->msg == CURLMSG_DONE) again |= hopEnded(message->easy_handle, message->data.result);
+            }
         }
     }
 
-    void run(Worker& worker) {
-        for (;;) {
-            Job job;
-            {
-                std::unique_lock lock(mutex_);
-                while (worker.assigned.empty() && jobs_.empty() && worker.closed == closeRequest_) {
-                    if (!worker.idle) {
-                        // Only a worker without a connection gets here (just started, or its
-                        // handle closed): it goes behind the warm ones, so that a thread that
-                        // starts late does not take the next request from the worker whose
-                        // connection is open.
-                        idle_.insert(idle_.begin(), &worker);
-                        worker.idle = true;
-                    }
-                    worker.wake.wait(lock);
-                }
-                if (worker.idle) {
-                    std::erase(idle_, &worker);
-                    worker.idle = false;
-                }
-                if (worker.closed != closeRequest_) {
-                    const std::uint64_t request = closeRequest_;
-                    CurlHandle closing = std::move(worker.transfer.handle);
-                    lock.unlock();
-                    closing.reset();
-                    lock.lock();
-                    worker.closed = request;
-                    closed_.notify_all();
-                    continue;
-                }
-                auto& from = worker.assigned.empty() ? jobs_ : worker.assigned;
-                job = std::move(from.front());
-                from.pop_front();
-            }
-            job->perform(worker.transfer);
-            {
-                // Idle again before the result is handed over, so that the request the result
-                // leads to finds this worker.
-                std::lock_guard lock(mutex_);
-                idle_.push_back(&worker);
-                worker.idle = true;
-            }
-            // The posted task is the job's only owner from here on: the job, with its handlers
-            // and what they capture, is destroyed on the main thread, run or dropped.
-            RunLoop::main().endExternalWork([job = std::move(job)] { job->deliver(); });
+    // True when the exchange goes on with another hop.
+    bool hopEnded(CURL* handle, CURLcode rc) {
+        const auto it = std::find_if(running_.begin(), running_.end(),
+                                     [&](const Running& r) { return r.transfer->handle.get() == handle; });
+        if (it == running_.end()) return false;
+        curl_multi_remove_handle(multi_, handle);
+        if (it->job->next(*it->transfer, rc) && curl_multi_add_handle(multi_, handle) == CURLM_OK) return true;
+        Running ended = std::move(*it);
+        running_.erase(it);
+        finish(std::move(ended));
+        return false;
+    }
+
+    // Hands the outcome to the main loop, read as JSON first where asked: on a thread of its own
+    // when the answer is large, so that reading it does not hold the screen.
+    void finish(Running ended) {
+        keep(std::move(ended.transfer));
+        if (running_.empty() && closeWhenIdle_) closeIdle();
+        const auto json = ended.job->jsonToRead();
+        if (json && *json >= kReadAsideBytes) {
+            std::thread([job = std::move(ended.job)]() mutable {
+                job->readJson();
+                // The posted task is the job's only owner from here on: the job, with its handlers
+                // and what they capture, is destroyed on the main thread, run or dropped.
+                RunLoop::main().endExternalWork([job = std::move(job)] { job->deliver(); });
+            }).detach();
+            return;
         }
+        if (json) ended.job->readJson();
+        RunLoop::main().endExternalWork([job = std::move(ended.job)] { job->deliver(); });
     }
 
-    static std::atomic<ExchangePool*>& started() {
-        static std::atomic<ExchangePool*> pool{nullptr};
-        return pool;
+    void closeIdle() {
+        closeWhenIdle_ = false;
+        curl_multi_cleanup(multi_);
+        multi_ = makeMulti();
     }
 
-    std::mutex mutex_;
-    std::condition_variable closed_;
-    std::deque<Job> jobs_;
-    std::vector<std::unique_ptr<Worker>> workers_;
-    // The idle workers: those without a connection at the front, the one that finished last at the back.
-    std::vector<Worker*> idle_;
-    std::uint64_t closeRequest_ = 0;
+    static std::atomic<Exchanges*>& started() {
+        static std::atomic<Exchanges*> exchanges{nullptr};
+        return exchanges;
+    }
+
+    // Answers from this size on are read as JSON away from the loop.
+    static constexpr std::size_t kReadAsideBytes = 256 * 1024;
+
+    const int wakeFd_;
+    CURLM* multi_ = nullptr;
+    std::vector<Running> running_;
+    std::vector<std::unique_ptr<Transfer>> spare_;
+    bool closeWhenIdle_ = false;
 };
 
 }  // namespace
@@ -283,131 +343,13 @@ struct HttpClient::Exchange {
     double timeout;
     std::size_t maximumBodySize;
     bool readsJson;
-
-    Outcome perform(Transfer& transfer) const;
 };
 
-// Runs on a worker thread; touches nothing but its own data and the worker's transfer.
-Outcome HttpClient::Exchange::perform(Transfer& transfer) const {
-    const std::string* url = &target;  // the address of this hop
-    std::string redirected;             // where a redirect led
-    // The address as failures name it.
-    const auto address = [&url] { return withoutQuery(*url); };
-    if (!transfer.handle) {
-        transfer.handle.reset(curl_easy_init());
-        transfer.plain = false;
-        if (!transfer.handle) return HttpError{0, "cannot start a request for " + address()};
-    }
-    CURL* h = transfer.handle.get();
-    if (!transfer.plain) {
-        curl_easy_reset(h);  // keeps the open connections
-        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);  // followed here, by the rule above
-        curl_easy_setopt(h, CURLOPT_ERRORBUFFER, transfer.errorText);
-        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendBody);
-        curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer.sink);
-        transfer.sink.handle = h;
-        transfer.plain = true;
-    }
-    Sink& sink = transfer.sink;
-    // A failed exchange leaves nothing of its answer with the worker (it may be up to the limit).
-    struct Release {
-        std::string& body;
-        ~Release() { std::string().swap(body); }
-    } release{sink.body};
-    sink.limit = maximumBodySize;
-
-    MimeBody mime;
-    HeaderList headers;
-    if (form != Form::Get) {
-        transfer.plain = false;
-        headers.reset(curl_slist_append(nullptr, "Expect:"));  // no 100-continue round trip
-        curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
-    }
-    if (form == Form::Post) {
-        // libcurl's default content type for this is application/x-www-form-urlencoded.
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.c_str());
-    } else if (form == Form::Multipart) {
-        mime.reset(curl_mime_init(h));
-        for (const auto& [key, value] : params) {
-            curl_mimepart* part = curl_mime_addpart(mime.get());
-            curl_mime_name(part, key.c_str());
-            curl_mime_data(part, value.data(), value.size());
-        }
-        for (const auto& file : files) {
-            curl_mimepart* part = curl_mime_addpart(mime.get());
-            curl_mime_name(part, file.field.c_str());
-            curl_mime_filename(part, file.fileName.c_str());
-            if (!file.mimeType.empty()) curl_mime_type(part, file.mimeType.c_str());
-            curl_mime_data(part, file.data.data(), file.data.size());
-        }
-        curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.get());
-    }
-
-    using SteadyClock = std::chrono::steady_clock;
-    const auto deadline = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
-                                                   std::chrono::duration<double>(std::max(timeout, 0.0)));
-    Response response;
-    for (int redirects = 0;; ++redirects) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
-        if (left.count() <= 0) return HttpError{0, "timed out for " + address()};
-        curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
-        curl_easy_setopt(h, CURLOPT_URL, url->c_str());
-        transfer.errorText[0] = '\0';
-        sink.body.clear();
-        sink.exceeded = false;
-
-        const CURLcode rc = curl_easy_perform(h);
-        response.status = 0;
-        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
-        if (sink.exceeded) {
-            return HttpError{response.status, "answer larger than " + std::to_string(maximumBodySize) +
-                                                  " bytes for " + address()};
-        }
-        if (rc != CURLE_OK) {
-            const char* what = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(rc);
-            return HttpError{0, std::string(what) + " for " + address()};
-        }
-        if (!isRedirect(response.status)) break;
-
-        const char* location = nullptr;
-        curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
-        if (!location) break;  // a redirect status without a place to go: fails below
-        std::string next = location;
-        if (redirects >= kMaximumRedirects) {
-            return HttpError{response.status, "more than " + std::to_string(kMaximumRedirects) +
-                                                  " redirects for " + address()};
-        }
-        if (!mayFollowRedirect(*url, next)) {
-            return HttpError{response.status,
-                             "redirect to " + withoutQuery(next) + " refused for " + address()};
-        }
-        if (response.status == 303 && form != Form::Get) curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
-        redirected = std::move(next);
-        url = &redirected;
-    }
-
-    const char* contentType = nullptr;
-    curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &contentType);
-    response.contentType = contentType ? contentType : "";
-    response.body = std::move(sink.body);
-
-    if (response.status < 200 || response.status > 299)
-        return HttpError{response.status, "HTTP " + std::to_string(response.status) + " for " + address()};
-    if (!acceptableTypes.empty()) {
-        const std::string type = mediaType(response.contentType);
-        if (std::find(acceptableTypes.begin(), acceptableTypes.end(), type) == acceptableTypes.end())
-            return HttpError{response.status, "unacceptable content type \"" + type + "\" for " + address()};
-    }
-    if (readsJson) response.json = readJson(response.body);
-    return response;
-}
-
-// An exchange with its handlers. The request holds its client, and the handlers with what they
-// capture, until it is delivered (or dropped) on the main loop.
+// An exchange with its handlers and the state of its hops. The request holds its client, and the
+// handlers with what they capture, until it is delivered (or dropped) on the main loop.
 struct HttpClient::Request final : Work {
+    using SteadyClock = std::chrono::steady_clock;
+
     Request(std::shared_ptr<HttpClient> client, Exchange exchange, Success onSuccess, Failure onFailure,
             std::optional<std::weak_ptr<const void>> owner)
         : client(std::move(client)),
@@ -416,7 +358,19 @@ struct HttpClient::Request final : Work {
           onFailure(std::move(onFailure)),
           owner(std::move(owner)) {}
 
-    void perform(Transfer& transfer) override { outcome = exchange.perform(transfer); }
+    bool start(Transfer& transfer) override;
+    bool next(Transfer& transfer, CURLcode rc) override;
+
+    std::optional<std::size_t> jsonToRead() const override {
+        const auto* response = std::get_if<Response>(&outcome);
+        if (!exchange.readsJson || !response) return std::nullopt;
+        return response->body.size();
+    }
+
+    void readJson() override {
+        auto& response = std::get<Response>(outcome);
+        response.json = kit::readJson(response.body);
+    }
 
     void deliver() override {
         if (owner && owner->expired()) return;  // its screen went away: nothing to tell
@@ -427,20 +381,146 @@ struct HttpClient::Request final : Work {
         }
     }
 
+    // The address of the hop under way, as failures name it: without its query string.
+    std::string address() const { return withoutQuery(url()); }
+    const std::string& url() const { return redirects == 0 ? exchange.target : redirected; }
+    bool fail(long status, std::string description) {
+        outcome = HttpError{status, std::move(description) + " for " + address()};
+        return false;
+    }
+    bool startHop(Transfer& transfer);
+    void answered(Transfer& transfer, long status);
+
     std::shared_ptr<HttpClient> client;
     Exchange exchange;
     Success onSuccess;
     Failure onFailure;
     std::optional<std::weak_ptr<const void>> owner;
     Outcome outcome;
+
+    MimeBody mime;
+    HeaderList headers;
+    SteadyClock::time_point deadline;
+    int redirects = 0;
+    std::string redirected;  // where the last redirect led
 };
+
+bool HttpClient::Request::start(Transfer& transfer) {
+    CURL* h = transfer.handle.get();
+    if (!h) return fail(0, "cannot start a request");
+    if (!transfer.plain) {
+        curl_easy_reset(h);  // the connections stay with the multi handle
+        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);  // followed here, by the rule above
+        curl_easy_setopt(h, CURLOPT_ERRORBUFFER, transfer.errorText);
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendBody);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer.sink);
+        transfer.sink.handle = h;
+        transfer.plain = true;
+    }
+    transfer.sink.limit = exchange.maximumBodySize;
+
+    if (exchange.form != Exchange::Form::Get) {
+        transfer.plain = false;
+        headers.reset(curl_slist_append(nullptr, "Expect:"));  // no 100-continue round trip
+        curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    }
+    if (exchange.form == Exchange::Form::Post) {
+        // libcurl's default content type for this is application/x-www-form-urlencoded.
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(exchange.body.size()));
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, exchange.body.c_str());
+    } else if (exchange.form == Exchange::Form::Multipart) {
+        mime.reset(curl_mime_init(h));
+        for (const auto& [key, value] : exchange.params) {
+            curl_mimepart* part = curl_mime_addpart(mime.get());
+            curl_mime_name(part, key.c_str());
+            curl_mime_data(part, value.data(), value.size());
+        }
+        for (const auto& file : exchange.files) {
+            curl_mimepart* part = curl_mime_addpart(mime.get());
+            curl_mime_name(part, file.field.c_str());
+            curl_mime_filename(part, file.fileName.c_str());
+            if (!file.mimeType.empty()) curl_mime_type(part, file.mimeType.c_str());
+            curl_mime_data(part, file.data.data(), file.data.size());
+        }
+        curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.get());
+    }
+    deadline = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                        std::chrono::duration<double>(std::max(exchange.timeout, 0.0)));
+    return startHop(transfer);
+}
+
+// Points the handle at the hop's address with the time that is left.
+bool HttpClient::Request::startHop(Transfer& transfer) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+    if (left.count() <= 0) return fail(0, "timed out");
+    CURL* h = transfer.handle.get();
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+    curl_easy_setopt(h, CURLOPT_URL, url().c_str());
+    transfer.errorText[0] = '\0';
+    transfer.sink.body.clear();
+    transfer.sink.exceeded = false;
+    return true;
+}
+
+bool HttpClient::Request::next(Transfer& transfer, CURLcode rc) {
+    CURL* h = transfer.handle.get();
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    if (transfer.sink.exceeded)
+        return fail(status, "answer larger than " + std::to_string(exchange.maximumBodySize) + " bytes");
+    if (rc != CURLE_OK) return fail(0, transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(rc));
+
+    const char* location = nullptr;
+    if (isRedirect(status)) curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
+    if (!location) {  // the answer (a redirect status without a place to go fails there)
+        answered(transfer, status);
+        return false;
+    }
+    std::string to = location;
+    if (redirects >= kMaximumRedirects)
+        return fail(status, "more than " + std::to_string(kMaximumRedirects) + " redirects");
+    if (!mayFollowRedirect(url(), to)) return fail(status, "redirect to " + withoutQuery(to) + " refused");
+    if (status == 303 && exchange.form != Exchange::Form::Get) curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    redirected = std::move(to);
+    ++redirects;
+    return startHop(transfer);
+}
+
+// The outcome of the last hop's answer.
+void HttpClient::Request::answered(Transfer& transfer, long status) {
+    if (status < 200 || status > 299) {
+        fail(status, "HTTP " + std::to_string(status));
+        return;
+    }
+    const char* contentType = nullptr;
+    curl_easy_getinfo(transfer.handle.get(), CURLINFO_CONTENT_TYPE, &contentType);
+    Response response;
+    response.status = status;
+    response.contentType = contentType ? contentType : "";
+    if (!exchange.acceptableTypes.empty()) {
+        const std::string type = mediaType(response.contentType);
+        const auto& types = exchange.acceptableTypes;
+        if (std::find(types.begin(), types.end(), type) == types.end()) {
+            fail(status, "unacceptable content type \"" + type + "\"");
+            return;
+        }
+    }
+    response.body = std::move(transfer.sink.body);
+    outcome = std::move(response);
+}
 
 std::shared_ptr<HttpClient> HttpClient::create() { return std::make_shared<HttpClient>(Key{}); }
 
-std::size_t HttpClient::workerCount() { return kWorkers; }
+std::size_t HttpClient::mostConnections() { return kMostConnections; }
 
 void HttpClient::closeIdleConnections() {
-    if (auto* pool = ExchangePool::ifStarted()) pool->closeConnections(std::chrono::seconds(1));
+    if (auto* exchanges = Exchanges::ifStarted()) exchanges->closeConnections();
+}
+
+void HttpClient::cancelAll() {
+    if (auto* exchanges = Exchanges::ifStarted()) exchanges->cancelAll();
 }
 
 void HttpClient::setAcceptableContentTypes(std::vector<std::string> types) {
@@ -460,7 +540,7 @@ void HttpClient::setOwner(std::weak_ptr<const void> owner) {
 }
 
 void HttpClient::GET(const std::string& url, const Params& params, Success onSuccess, Failure onFailure) {
-    // Encoded here, so that the pairs themselves are not copied for the worker.
+    // Encoded here, so that the pairs themselves are not copied into the exchange.
     std::string target;
     if (params.empty()) {
         target = url;
@@ -489,12 +569,11 @@ void HttpClient::POSTMultipart(const std::string& url, const Params& params, std
 }
 
 void HttpClient::send(Exchange exchange, Success onSuccess, Failure onFailure) {
-    RunLoop::main().beginExternalWork();
     std::optional<std::weak_ptr<const void>> owner;
     if (hasOwner_) owner = owner_;
-    ExchangePool::shared().submit(std::make_shared<Request>(shared_from_this(), std::move(exchange),
-                                                            std::move(onSuccess), std::move(onFailure),
-                                                            std::move(owner)));
+    Exchanges::shared().start(std::make_shared<Request>(shared_from_this(), std::move(exchange),
+                                                        std::move(onSuccess), std::move(onFailure),
+                                                        std::move(owner)));
 }
 
 std::string HttpClient::percentEncode(const std::string& text) {

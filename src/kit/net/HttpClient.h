@@ -1,16 +1,18 @@
 #pragma once
-// The HTTP client: one object per request. The exchange runs on one of a small fixed pool of worker
-// threads (workerCount()) with libcurl; the success or failure handler then runs on the main run
-// loop. Exchanges beyond the pool's size wait their turn in the order they were started. Each
-// worker keeps its curl handle, and so its open connections, from one exchange to the next.
+// The HTTP client: one object per request. The exchange runs with libcurl on the main run loop's
+// thread, which waits on the exchanges' sockets while it sleeps (kit::LoopSource); the success or
+// failure handler then runs on the main run loop as a task. Up to mostConnections() exchanges run
+// at once; those beyond wait their turn in the order they were started. Open connections are kept
+// for the next exchanges. A large answer read as JSON (setReadsJson) is read on a thread of its
+// own, so that it does not hold the screen.
 // Pairs are written in ascending order of key (std::map order, a plain comparison of the key
 // texts). The client sends no headers of its own beyond what the form needs, and gives up after a
-// 60-second transport time-out (counted from the exchange's start on its worker, across redirects).
+// 60-second transport time-out (counted from the exchange's start, across redirects).
 //
 // A request counts as external work of the main run loop from its start until its handler has been
 // posted, so RunLoop::pumpUntilIdle() waits for it. The request holds its client object, and the
 // handlers with what they capture, until the handler has run on the main loop; the handlers are
-// destroyed there too, never on a worker thread. With an owner set (setOwner), the handlers run
+// destroyed there too, never on another thread. With an owner set (setOwner), the handlers run
 // only if the owner still lives when the result reaches the main loop; otherwise the result is
 // dropped and the handlers are destroyed unrun, so a screen that went away is never touched.
 //
@@ -41,7 +43,7 @@ struct Response {
     long status = 0;
     std::string contentType;  // as sent, e.g. "application/json; charset=utf-8"
     std::string body;         // raw bytes
-    // The body read as JSON (kit::readJson), on the worker, when the client was told to
+    // The body read as JSON (kit::readJson) before the handler runs, when the client was told to
     // (setReadsJson); otherwise nothing.
     std::optional<JsonRead> json;
 };
@@ -76,8 +78,8 @@ public:
     void setMaximumBodySize(std::size_t bytes);
     // Ties the handlers to an object (a screen): once it is gone, a result is dropped unhandled.
     void setOwner(std::weak_ptr<const void> owner);
-    // Reads the body of a successful answer as JSON on the worker (Response::json), so that a
-    // large answer is not read on the main thread.
+    // Reads the body of a successful answer as JSON before the handler runs (Response::json); a
+    // large answer away from the main thread.
     void setReadsJson(bool reads);
 
     // Each call starts one exchange; call them on the main thread.
@@ -96,12 +98,14 @@ public:
 
     static constexpr std::size_t kDefaultMaximumBodySize = 16 * 1024 * 1024;
     static constexpr int kMaximumRedirects = 5;
-    // The number of worker threads that run exchanges (fixed; they start with the first exchange).
-    static std::size_t workerCount();
-    // Closes the connections the workers keep: an idle worker at once, a busy one after its current
-    // exchange. Returns when every worker has done so, or after a second. A test service calls this
-    // before it stops, so that no kept connection holds it up.
+    // The most exchanges that run at once, each over a connection of its own.
+    static std::size_t mostConnections();
+    // Closes the connections kept open: at once when no exchange runs, else when the last one
+    // ends. A test service calls this before it stops, so that no kept connection holds it up.
     static void closeIdleConnections();
+    // Drops every exchange under way: their handlers are destroyed unrun (on the calling thread,
+    // the main loop's) and their connections closed. For a test that ends with requests running.
+    static void cancelAll();
 
 private:
     // Only create() can name the key; the constructor is public so that make_shared can call it.

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cmath>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -244,6 +246,55 @@ TEST_F(RunLoopTest, PumpUntilIdleNoticesExternalWorkEndingWithoutAPost) {
     }
     EXPECT_EQ(results, 25);
     EXPECT_EQ(loop().externalWork(), 0);
+}
+
+// A source with work under way whose wait ends only when it is woken (a wake-up before the wait
+// counts, as an eventfd's does), or after a long bound that a loop which failed to wake it hits.
+class WakeOnlySource : public LoopSource {
+public:
+    bool busy() const override { return true; }
+    void poll(std::chrono::milliseconds timeout) override {
+        std::unique_lock lock(mutex_);
+        if (timeout > 0ms && !woken_.wait_for(lock, std::min<std::chrono::milliseconds>(timeout, 2s),
+                                             [&] { return wakeups_ > 0; }))
+            ++missed;
+        wakeups_ = 0;
+    }
+    void wake() override {
+        {
+            std::lock_guard lock(mutex_);
+            ++wakeups_;
+        }
+        woken_.notify_one();
+    }
+    std::atomic<int> missed{0};  // waits that ended at the bound
+
+private:
+    std::mutex mutex_;
+    std::condition_variable woken_;
+    int wakeups_ = 0;
+};
+
+TEST_F(RunLoopTest, RunWaitingOnASourceWakesForWorkFromOtherThreads) {
+    // run() has no polling of its own, so only a wake-up of the source ends its wait. Many rounds,
+    // so that the post often falls between the loop's last look and its wait.
+    WakeOnlySource source;
+    loop().setSource(&source);
+    int ran = 0;
+    for (int round = 0; round < 50; ++round) {
+        std::thread poster([&, round] {
+            if (round % 2) std::this_thread::sleep_for(1ms);
+            loop().post([&] {
+                ++ran;
+                loop().quit();
+            });
+        });
+        loop().run();
+        poster.join();
+    }
+    loop().setSource(nullptr);
+    EXPECT_EQ(ran, 50);
+    EXPECT_EQ(source.missed.load(), 0);
 }
 
 TEST_F(RunLoopTest, PumpUntilIdleTimesOutWhileExternalWorkIsUnderWay) {

@@ -1,5 +1,6 @@
 #include "kit/net/HttpClient.h"
 
+#include "kit/foundation/RunLoop.h"
 #include "kit/ui/NavigationController.h"
 #include "support/AppHarness.h"
 
@@ -83,6 +84,25 @@ protected:
     }
 
     std::string endpoint() const { return service.baseAddress() + "/app/index.php"; }
+
+    // A slow service: "do=slow" is answered "late" only once released (at the latest when the test
+    // ends), counting the requests that arrived.
+    struct Held {
+        std::atomic<bool> release{false};
+        std::atomic<int> arrived{0};
+    };
+    std::shared_ptr<Held> holdSlowAnswers() {
+        service.on({.do_ = "slow"}).handle([held = held_](const support::RecordedRequest&) {
+            ++held->arrived;
+            while (!held->release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return support::Answer{200, "text/plain", "late"};
+        });
+        return held_;
+    }
+    ~HttpClientTest() override { held_->release = true; }
+
+private:
+    std::shared_ptr<Held> held_ = std::make_shared<Held>();
 };
 
 TEST_F(HttpClientTest, GetSendsSortedEncodedPairsAsTheQuery) {
@@ -181,6 +201,10 @@ TEST_F(HttpClientTest, AnAnswerIsReadAsJsonBeforeItsHandlerOnlyWhenAsked) {
     service.on({.do_ = "json"}).replyRaw(R"({"status":1,"result":[2]})", "application/json");
     service.on({.do_ = "deep"}).replyRaw(std::string(200, '[') + std::string(200, ']'), "application/json");
     service.on({.do_ = "text"}).replyRaw("plain", "text/plain");
+    // Large enough to be read away from the main loop.
+    nlohmann::json many = nlohmann::json::array();
+    for (int i = 0; i < 100000; ++i) many.push_back(i);
+    service.on({.do_ = "large"}).replyRaw(many.dump(), "application/json");
     const auto read = [&](const std::string& what, bool reads) {
         return exchange([&](HttpClient& client, auto ok, auto fail) {
                    client.setReadsJson(reads);
@@ -195,6 +219,7 @@ TEST_F(HttpClientTest, AnAnswerIsReadAsJsonBeforeItsHandlerOnlyWhenAsked) {
     EXPECT_FALSE(json->tooDeep);
     EXPECT_TRUE(read("deep", true)->tooDeep);
     EXPECT_TRUE(read("text", true)->value.is_null());
+    EXPECT_EQ(read("large", true)->value, many);
     EXPECT_FALSE(read("json", false)) << "not asked";
 }
 
@@ -237,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeCase{"ParametersAndCaseIgnored", "Text/HTML; charset=utf-8", true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// --- the worker pool ---
+// --- exchanges at once ---
 
 // The threads of this process, as the kernel counts them.
 int processThreads() {
@@ -247,8 +272,8 @@ int processThreads() {
     return -1;
 }
 
-TEST_F(HttpClientTest, TwoHundredRequestsAtOnceAreAllAnsweredByThePoolsThreads) {
-    get(endpoint(), {});  // the pool is running from here on
+TEST_F(HttpClientTest, TwoHundredRequestsAtOnceAreAllAnsweredWithNoThreadOfTheirOwn) {
+    get(endpoint(), {});  // the client is running from here on
     const int threadsBefore = processThreads();
     std::atomic<int> inFlight{0}, mostInFlight{0}, mostThreads{0};
     service.on({.do_ = "pool"}).handle([&](const support::RecordedRequest& request) {
@@ -272,29 +297,110 @@ TEST_F(HttpClientTest, TwoHundredRequestsAtOnceAreAllAnsweredByThePoolsThreads) 
 
     EXPECT_EQ(answered.size(), std::size_t(kRequests));
     EXPECT_EQ(failures, 0);
-    EXPECT_LE(mostInFlight.load(), int(HttpClient::workerCount()));
+    EXPECT_LE(mostInFlight.load(), int(HttpClient::mostConnections()));
     EXPECT_LE(mostThreads.load(), threadsBefore);  // no thread started for any request
-    EXPECT_LE(HttpClient::workerCount(), 8u);
+    EXPECT_LE(HttpClient::mostConnections(), 8u);
 }
 
-TEST_F(HttpClientTest, WorkersKeepTheirConnectionsBetweenRequests) {
+TEST_F(HttpClientTest, ConnectionsAreKeptBetweenRequests) {
     for (int i = 0; i < 20; ++i) get(endpoint(), {{"n", std::to_string(i)}});
 
     std::set<int> connections;
     for (const auto& request : service.requests()) connections.insert(request.remotePort);
     ASSERT_EQ(service.requests().size(), 20u);
-    EXPECT_LE(connections.size(), HttpClient::workerCount());
+    EXPECT_LE(connections.size(), HttpClient::mostConnections());
 }
 
 TEST_F(HttpClientTest, RequestsOneAfterAnotherGoOverOneConnection) {
-    // Each sent once the previous answer is in, as a screen sends its next request: the worker
-    // that has just answered takes it, with its warm connection.
+    // Each sent once the previous answer is in, as a screen sends its next request: it goes over
+    // the connection the last answer came by.
     for (int i = 0; i < 20; ++i) get(endpoint(), {{"n", std::to_string(i)}});
 
     std::set<int> connections;
     for (const auto& request : service.requests()) connections.insert(request.remotePort);
     ASSERT_EQ(service.requests().size(), 20u);
     EXPECT_EQ(connections.size(), 1u);
+}
+
+// --- the main loop while exchanges run ---
+
+TEST_F(HttpClientTest, TheLoopWaitingOnAnExchangeWakesForWorkFromAnotherThread) {
+    const auto held = holdSlowAnswers();
+    bool answered = false;
+    HttpClient::create()->GET(endpoint(), {{"do", "slow"}}, [&](const Response&) { answered = true; }, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return held->arrived == 1; }));
+
+    // run() has no polling of its own: only the wake-up ends its wait on the exchange's socket.
+    std::thread quitter([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        kit::RunLoop::main().quit();
+    });
+    std::atomic<bool> watchdogReleased{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 500 && !held->release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!held->release.exchange(true)) watchdogReleased = true;
+    });
+    kit::RunLoop::main().run();
+    const bool stillWaiting = !held->release;
+    held->release = true;
+    quitter.join();
+    watchdog.join();
+
+    EXPECT_TRUE(stillWaiting) << "run() returned only once the answer came";
+    EXPECT_FALSE(watchdogReleased);
+    EXPECT_FALSE(answered);
+    ASSERT_TRUE(pumpUntilIdle());
+    EXPECT_TRUE(answered);
+}
+
+TEST_F(HttpClientTest, ExchangesGoOnWhileTheLoopIsNeverIdle) {
+    service.on({}).replyRaw("ok", "text/plain");
+    auto& loop = kit::RunLoop::main();
+    bool answered = false;
+    // A task that posts itself again and again until the answer is in: the loop always has work
+    // ready, and never waits.
+    std::function<void()> busy = [&] {
+        if (answered)
+            loop.quit();
+        else
+            loop.post(busy);
+    };
+    loop.post(busy);
+    HttpClient::create()->GET(endpoint(), {}, [&](const Response&) { answered = true; }, nullptr);
+    std::atomic<bool> over{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 500 && !over; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        loop.quit();
+    });
+    loop.run();
+    over = true;
+    watchdog.join();
+    EXPECT_TRUE(answered);
+}
+
+TEST_F(HttpClientTest, CancelAllDropsTheExchangesUnderWayUnrun) {
+    const auto held = holdSlowAnswers();
+    int reached = 0;
+    std::vector<std::weak_ptr<int>> captured;
+    for (int i = 0; i < 2; ++i) {
+        auto token = std::make_shared<int>(i);
+        captured.push_back(token);
+        HttpClient::create()->GET(
+            endpoint(), {{"do", "slow"}}, [&, token](const Response&) { ++reached; },
+            [&, token](const HttpError&) { ++reached; });
+    }
+    ASSERT_TRUE(pumpUntil([&] { return held->arrived == 2; }));
+
+    HttpClient::cancelAll();
+    EXPECT_EQ(kit::RunLoop::main().externalWork(), 0);
+    for (const auto& token : captured) EXPECT_TRUE(token.expired()) << "the handlers are destroyed at once";
+    held->release = true;
+    pumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(reached, 0);
+
+    // The client goes on as before.
+    service.on({.do_ = "after"}).replyRaw("ok", "text/plain");
+    EXPECT_EQ(get(endpoint(), {{"do", "after"}}).response.body, "ok");
 }
 
 // --- the size of an answer ---
@@ -363,13 +469,7 @@ private:
 };
 
 TEST_F(HttpClientTest, AScreenClosedWhileItsRequestRunsIsNotReached) {
-    std::atomic<bool> release{false};
-    std::atomic<int> arrived{0};
-    service.on({.do_ = "slow"}).handle([&](const support::RecordedRequest&) {
-        ++arrived;
-        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return support::Answer{200, "text/plain", "late"};
-    });
+    const auto held = holdSlowAnswers();
     int reachedClosed = 0, reachedOpen = 0;
     auto root = std::make_shared<AnswerScreen>(reachedOpen);
     auto navigation = std::make_shared<kit::ui::NavigationController>(root);
@@ -381,12 +481,12 @@ TEST_F(HttpClientTest, AScreenClosedWhileItsRequestRunsIsNotReached) {
         screen->load(endpoint());
     }
     root->load(endpoint());
-    ASSERT_TRUE(pumpUntil([&] { return arrived == 2; }));
+    ASSERT_TRUE(pumpUntil([&] { return held->arrived == 2; }));
 
     navigation->popViewController(false);
     pumpUntil([&] { return closed.expired(); }, std::chrono::seconds(2));
     EXPECT_TRUE(closed.expired()) << "the pending request keeps the closed screen alive";
-    release = true;
+    held->release = true;
     ASSERT_TRUE(pumpUntilIdle());
 
     EXPECT_EQ(reachedClosed, 0);
