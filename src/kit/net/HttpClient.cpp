@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdint>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <variant>
 
@@ -166,12 +167,12 @@ public:
 
     void start(Job job) {
         RunLoop::main().beginExternalWork();
-        auto transfer = takeTransfer();
-        if (!job->start(*transfer) || curl_multi_add_handle(multi_, transfer->handle.get()) != CURLM_OK) {
-            finish({std::move(job), std::move(transfer)});
+        Running started{std::move(job), takeTransfer()};
+        if (!started.job->start(*started.transfer) || !add(started)) {
+            finish(std::move(started));
             return;
         }
-        running_.push_back({std::move(job), std::move(transfer)});
+        running_.push_back(std::move(started));
         // Sent at once, not when the loop next looks.
         perform();
     }
@@ -266,13 +267,20 @@ private:
         }
     }
 
+    // Hands the transfer to curl for its next hop; if curl will not take it, the hop has failed.
+    bool add(Running& r) {
+        if (curl_multi_add_handle(multi_, r.transfer->handle.get()) == CURLM_OK) return true;
+        r.job->next(*r.transfer, CURLE_FAILED_INIT);
+        return false;
+    }
+
     // True when the exchange goes on with another hop.
     bool hopEnded(CURL* handle, CURLcode rc) {
         const auto it = std::find_if(running_.begin(), running_.end(),
                                      [&](const Running& r) { return r.transfer->handle.get() == handle; });
         if (it == running_.end()) return false;
         curl_multi_remove_handle(multi_, handle);
-        if (it->job->next(*it->transfer, rc) && curl_multi_add_handle(multi_, handle) == CURLM_OK) return true;
+        if (it->job->next(*it->transfer, rc) && add(*it)) return true;
         Running ended = std::move(*it);
         running_.erase(it);
         finish(std::move(ended));
@@ -286,13 +294,17 @@ private:
         if (running_.empty() && closeWhenIdle_) closeIdle();
         const auto json = ended.job->jsonToRead();
         if (json && *json >= kReadAsideBytes) {
-            std::thread([job = std::move(ended.job)]() mutable {
-                job->readJson();
-                // The posted task is the job's only owner from here on: the job, with its handlers
-                // and what they capture, is destroyed on the main thread, run or dropped.
-                RunLoop::main().endExternalWork([job = std::move(job)] { job->deliver(); });
-            }).detach();
-            return;
+            try {
+                std::thread([job = ended.job]() mutable {
+                    job->readJson();
+                    // The posted task is the job's only owner from here on: the job, with its
+                    // handlers and what they capture, is destroyed on the main thread, run or dropped.
+                    RunLoop::main().endExternalWork([job = std::move(job)] { job->deliver(); });
+                }).detach();
+                return;
+            } catch (const std::system_error&) {
+                // No thread to be had: read here.
+            }
         }
         if (json) ended.job->readJson();
         RunLoop::main().endExternalWork([job = std::move(ended.job)] { job->deliver(); });

@@ -102,9 +102,10 @@ public:
     static std::size_t mostConnections();
     // Closes the connections kept open: at once when no exchange runs, else when the last one
     // ends. A test service calls this before it stops, so that no kept connection holds it up.
+    // This and cancelAll() are called on the main loop's thread, as the exchanges are started.
     static void closeIdleConnections();
-    // Drops every exchange under way: their handlers are destroyed unrun (on the calling thread,
-    // the main loop's) and their connections closed. For a test that ends with requests running.
+    // Drops every exchange under way: their handlers are destroyed unrun and their connections
+    // closed. For a test that ends with requests running.
     static void cancelAll();
 
 private:
