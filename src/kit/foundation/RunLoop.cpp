@@ -49,7 +49,7 @@ void RunLoop::post(std::function<void()> task) {
         std::lock_guard lock(mutex_);
         tasks_.push_back(std::move(task));
         ++wakeups_;
-        waiting = inSource_ ? source_ : nullptr;
+        waiting = sleepingIn();
     }
     wakeUp(waiting);
 }
@@ -67,7 +67,7 @@ std::shared_ptr<Timer> RunLoop::addTimer(double interval, bool repeats, Timer::C
         timer->order_ = nextOrder_++;
         timers_.push_back(timer);
         ++wakeups_;
-        waiting = inSource_ ? source_ : nullptr;
+        waiting = sleepingIn();
     }
     wakeUp(waiting);
     return timer;
@@ -98,7 +98,7 @@ void RunLoop::endExternalWork() {
         std::lock_guard lock(mutex_);
         --external_;
         ++wakeups_;
-        waiting = inSource_ ? source_ : nullptr;
+        waiting = sleepingIn();
     }
     wakeUp(waiting);
 }
@@ -110,7 +110,7 @@ void RunLoop::endExternalWork(std::function<void()> result) {
         tasks_.push_back(std::move(result));
         --external_;
         ++wakeups_;
-        waiting = inSource_ ? source_ : nullptr;
+        waiting = sleepingIn();
     }
     wakeUp(waiting);
 }
@@ -323,7 +323,7 @@ void RunLoop::quit() {
         std::lock_guard lock(mutex_);
         quit_ = true;
         ++wakeups_;
-        waiting = inSource_ ? source_ : nullptr;
+        waiting = sleepingIn();
     }
     wakeUp(waiting);
 }

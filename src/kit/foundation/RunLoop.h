@@ -133,6 +133,8 @@ private:
     // done() is checked after each batch (runBatch) instead of after all the work ready.
     bool pump(const std::function<bool()>& done, std::chrono::milliseconds timeout,
               std::chrono::milliseconds poll, bool batches = false);
+    // The source the loop sleeps in now, if it does (under mutex_).
+    LoopSource* sleepingIn() const { return inSource_ ? source_ : nullptr; }
     // Wakes the loop's wait: its condition variable, and `waiting` when it sleeps in a source.
     void wakeUp(LoopSource* waiting);
     // Runs up to `most` of the queued tasks, in order (tasks posted meanwhile count too).

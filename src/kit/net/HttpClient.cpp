@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cstdint>
@@ -154,16 +153,14 @@ using Job = std::shared_ptr<Work>;
 class Exchanges final : public LoopSource {
 public:
     static Exchanges& shared() {
-        static Exchanges* exchanges = [] {
-            auto* made = new Exchanges;
-            started() = made;
-            RunLoop::main().setSource(made);
-            return made;
-        }();
-        return *exchanges;
+        if (!started_) {
+            started_ = new Exchanges;
+            RunLoop::main().setSource(started_);
+        }
+        return *started_;
     }
     // The exchanges when one has started, else null.
-    static Exchanges* ifStarted() { return started(); }
+    static Exchanges* ifStarted() { return started_; }
 
     void start(Job job) {
         RunLoop::main().beginExternalWork();
@@ -316,10 +313,7 @@ private:
         multi_ = makeMulti();
     }
 
-    static std::atomic<Exchanges*>& started() {
-        static std::atomic<Exchanges*> exchanges{nullptr};
-        return exchanges;
-    }
+    static inline Exchanges* started_ = nullptr;  // the loop's thread alone, as everything here
 
     // Answers from this size on are read as JSON away from the loop.
     static constexpr std::size_t kReadAsideBytes = 256 * 1024;
