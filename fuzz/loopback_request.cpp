@@ -12,6 +12,8 @@
 
 #include <arpa/inet.h>
 
+#include <cerrno>
+
 namespace {
 
 std::string request(std::uint8_t mode, std::string_view rest) {
@@ -27,19 +29,34 @@ std::string request(std::uint8_t mode, std::string_view rest) {
     }
 }
 
-// Sends the request, half-closes, and reads until the service closes. The connection ends with a
-// reset, so that no port waits in TIME_WAIT however many inputs run.
-void exchange(int port, const std::string& bytes) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) std::abort();
-    timeval timeout{5, 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+// A connection to the service. The service closes first, so its side of each connection may wait
+// in TIME_WAIT and hold the client's port: a fast run (thousands of inputs a second) can use up the
+// loopback's ephemeral ports. Connecting then fails with EADDRNOTAVAIL, and waits for a port to
+// come free instead of counting as a crash; any other failure is one.
+int connectTo(int port) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) std::abort();
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0) std::abort();
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return fd;
+        const int error = errno;
+        close(fd);
+        if (error != EADDRNOTAVAIL) break;
+        usleep(10'000);
+    }
+    std::abort();
+}
+
+// Sends the request, half-closes, and reads until the service closes. The connection ends with a
+// reset, so that the client's side leaves no port in TIME_WAIT.
+void exchange(int port, const std::string& bytes) {
+    const int fd = connectTo(port);
+    timeval timeout{5, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     for (std::size_t sent = 0; sent < bytes.size();) {
         const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
         if (n <= 0) break;  // the service may close early on a broken request
