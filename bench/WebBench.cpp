@@ -99,7 +99,7 @@ struct Host {
     std::unique_ptr<kit::sim::Driver> driver;
     std::unique_ptr<kit::web::WebScreen> web;
     int port = 0;
-    std::string cookie;
+    std::string authorization;
 
     Host() {
         const std::string slowAddress = slowService().baseAddress() + "/slow";
@@ -114,7 +114,7 @@ struct Host {
                 std::string error;
                 if (web->start(0, error)) {
                     port = web->port();
-                    cookie = web->cookie();
+                    authorization = web->authorization();
                 }
                 ready.set_value();
             });
@@ -134,7 +134,7 @@ struct Host {
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    webtest::Headers pass() const { return {{"Cookie", cookie}}; }
+    webtest::Headers pass() const { return {{"Authorization", authorization}}; }
     std::string poll(std::uint64_t since) const {
         return webtest::request("GET", "/screen?since=" + std::to_string(since), port, pass());
     }

@@ -3,19 +3,13 @@
 #include "kit/foundation/Url.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
+#include <microhttpd.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/epoll.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -26,57 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The longest chunk-size line (hexadecimal digits and extensions).
-constexpr std::size_t kLongestChunkLine = 1024;
-
-const char* reasonOf(int status) {
-    switch (status) {
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 413: return "Content Too Large";
-    case 415: return "Unsupported Media Type";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    case 503: return "Service Unavailable";
-    case 505: return "HTTP Version Not Supported";
-    default: return "Status";
-    }
-}
-
-bool isTokenChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("!#$%&'*+-.^_`|~", c) != nullptr;
-}
-
-bool isToken(std::string_view s) { return !s.empty() && std::all_of(s.begin(), s.end(), isTokenChar); }
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-// Whether `text` holds only the characters a header value may (no control characters but tab).
-bool isFieldValue(std::string_view text) {
-    return std::none_of(text.begin(), text.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return (u < 0x20 && c != '\t') || u == 0x7f;
-    });
-}
-
 }  // namespace
-
-// --- the request ---
 
 std::string HttpRequest::header(std::string_view name) const {
     for (const auto& [key, value] : headers) {
@@ -86,541 +30,307 @@ std::string HttpRequest::header(std::string_view name) const {
 }
 
 std::string HttpRequest::param(std::string_view name, bool* found) const {
-    const auto pairs = queryPairs(query);
-    const auto it = pairs.find(std::string(name));
-    if (found) *found = it != pairs.end();
-    return it == pairs.end() ? std::string() : it->second;
+    const auto it = std::find_if(params.begin(), params.end(), [&](const auto& p) { return p.first == name; });
+    if (found) *found = it != params.end();
+    return it == params.end() ? std::string() : it->second;
 }
 
-std::string HttpRequest::cookie(std::string_view name) const {
-    std::string value;
-    for (const auto& [key, line] : headers) {
-        if (key != "cookie") continue;
-        std::string_view rest = line;
-        while (!rest.empty()) {
-            const auto semicolon = std::min(rest.find(';'), rest.size());
-            const std::string_view piece = trimmed(rest.substr(0, semicolon));
-            rest.remove_prefix(std::min(semicolon + 1, rest.size()));
-            const auto equals = piece.find('=');
-            if (equals != std::string_view::npos && trimmed(piece.substr(0, equals)) == name) {
-                value = std::string(trimmed(piece.substr(equals + 1)));
-            }
-        }
-    }
-    return value;
-}
-
-std::string HttpResponse::serialize(bool keepAlive) const {
-    std::string out;
-    out.reserve(body.size() + 512);
-    out.append("HTTP/1.1 ").append(std::to_string(status)).append(" ").append(reasonOf(status)).append("\r\n");
-    if (!contentType.empty()) out.append("Content-Type: ").append(contentType).append("\r\n");
-    for (const auto& [name, value] : headers) out.append(name).append(": ").append(value).append("\r\n");
-    out.append("Content-Length: ").append(std::to_string(body.size())).append("\r\n");
-    out.append(keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n");
-    out.append(body);
-    return out;
-}
-
-// --- reading requests ---
-
-RequestReader::State RequestReader::fail(int status) {
-    failure_ = status;
-    buffer_.clear();
-    scanned_ = 0;
-    phase_ = Phase::Head;
-    return State::Failed;
-}
-
-bool RequestReader::readHead(std::string_view head) {
-    request_ = HttpRequest{};
-    const auto firstEnd = head.find("\r\n");
-    const std::string_view line = head.substr(0, firstEnd);
-    const auto space1 = line.find(' ');
-    const auto space2 = space1 == std::string_view::npos ? space1 : line.find(' ', space1 + 1);
-    if (space2 == std::string_view::npos || line.find(' ', space2 + 1) != std::string_view::npos) {
-        failure_ = 400;
-        return false;
-    }
-    const std::string_view method = line.substr(0, space1);
-    const std::string_view target = line.substr(space1 + 1, space2 - space1 - 1);
-    const std::string_view version = line.substr(space2 + 1);
-    if (!isToken(method) || target.empty() || target.front() != '/' || !isFieldValue(target)) {
-        failure_ = 400;
-        return false;
-    }
-    if (version != "HTTP/1.1" && version != "HTTP/1.0") {
-        failure_ = version.starts_with("HTTP/") ? 505 : 400;
-        return false;
-    }
-    request_.method = std::string(method);
-    const auto question = target.find('?');
-    request_.path = percentDecode(target.substr(0, question));
-    if (question != std::string_view::npos) request_.query = std::string(target.substr(question + 1));
-
-    std::string_view rest = firstEnd == std::string_view::npos ? std::string_view() : head.substr(firstEnd + 2);
-    while (!rest.empty()) {
-        const auto end = std::min(rest.find("\r\n"), rest.size());
-        const std::string_view field = rest.substr(0, end);
-        rest.remove_prefix(std::min(end + 2, rest.size()));
-        const auto colon = field.find(':');
-        // No folded lines, no space before the colon.
-        if (colon == std::string_view::npos || !isToken(field.substr(0, colon)) || !isFieldValue(field)) {
-            failure_ = 400;
-            return false;
-        }
-        request_.headers.emplace_back(lower(field.substr(0, colon)), std::string(trimmed(field.substr(colon + 1))));
-    }
-
-    const std::string connection = lower(request_.header("Connection"));
-    request_.keepAlive = version == "HTTP/1.1" ? connection.find("close") == std::string::npos
-                                               : connection.find("keep-alive") != std::string::npos;
-    std::string length;
-    int lengths = 0;
-    bool chunked = false;
-    for (const auto& [name, value] : request_.headers) {
-        if (name == "content-length") {
-            if (lengths++ > 0 && value != length) {
-                failure_ = 400;
-                return false;
-            }
-            length = value;
-        } else if (name == "transfer-encoding") {
-            if (chunked || !equalsIgnoringCase(value, "chunked")) {
-                failure_ = 501;
-                return false;
-            }
-            chunked = true;
-        }
-    }
-    if (chunked && lengths > 0) {
-        failure_ = 400;
-        return false;
-    }
-    if (chunked) {
-        phase_ = Phase::ChunkSize;
-        return true;
-    }
-    std::size_t size = 0;
-    if (lengths > 0) {
-        const auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), size);
-        if (length.empty() || error != std::errc() || end != length.data() + length.size()) {
-            failure_ = error == std::errc::result_out_of_range ? 413 : 400;
-            return false;
-        }
-        if (size > limits_.body) {
-            failure_ = 413;
-            return false;
-        }
-    }
-    left_ = size;
-    phase_ = Phase::Body;
-    return true;
-}
-
-bool RequestReader::takeBody() {
-    const std::size_t take = std::min(left_, buffer_.size());
-    request_.body.append(buffer_, 0, take);
-    buffer_.erase(0, take);
-    left_ -= take;
-    return left_ == 0;
-}
-
-RequestReader::State RequestReader::next() {
-    for (;;) {
-        switch (phase_) {
-        case Phase::Head: {
-            // Blank lines before a request are let pass, as RFC 9112 allows.
-            while (buffer_.starts_with("\r\n")) {
-                buffer_.erase(0, 2);
-                scanned_ = 0;
-            }
-            const auto end = buffer_.find("\r\n\r\n", scanned_);
-            if (end == std::string::npos) {
-                if (buffer_.size() > limits_.header) return fail(431);
-                scanned_ = buffer_.size() < 3 ? 0 : buffer_.size() - 3;
-                return State::Incomplete;
-            }
-            if (end + 4 > limits_.header) return fail(431);
-            const bool read = readHead(std::string_view(buffer_).substr(0, end + 2));
-            buffer_.erase(0, end + 4);
-            scanned_ = 0;
-            if (!read) return fail(failure_);
-            break;
-        }
-        case Phase::Body:
-            if (!takeBody()) return State::Incomplete;
-            phase_ = Phase::Head;
-            return State::Complete;
-        case Phase::ChunkSize: {
-            const auto end = buffer_.find("\r\n");
-            if (end == std::string::npos) {
-                if (buffer_.size() > kLongestChunkLine) return fail(400);
-                return State::Incomplete;
-            }
-            if (end > kLongestChunkLine) return fail(400);
-            const std::string_view line = std::string_view(buffer_).substr(0, end);
-            const std::string_view digits = trimmed(line.substr(0, std::min(line.find(';'), line.size())));
-            std::size_t size = 0;
-            const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), size, 16);
-            if (digits.empty() || error != std::errc() || stop != digits.data() + digits.size()) {
-                return fail(error == std::errc::result_out_of_range ? 413 : 400);
-            }
-            if (size > limits_.body - request_.body.size()) return fail(413);
-            buffer_.erase(0, end + 2);
-            left_ = size;
-            phase_ = size == 0 ? Phase::Trailer : Phase::ChunkData;
-            trailer_ = 0;
-            break;
-        }
-        case Phase::ChunkData:
-            if (!takeBody()) return State::Incomplete;
-            phase_ = Phase::ChunkEnd;
-            break;
-        case Phase::ChunkEnd:
-            if (buffer_.size() < 2) return State::Incomplete;
-            if (!buffer_.starts_with("\r\n")) return fail(400);
-            buffer_.erase(0, 2);
-            phase_ = Phase::ChunkSize;
-            break;
-        case Phase::Trailer: {
-            // Trailer fields are read past, up to the blank line; they count against the header
-            // limit.
-            const auto end = buffer_.find("\r\n");
-            if (end == std::string::npos) {
-                if (trailer_ + buffer_.size() > limits_.header) return fail(431);
-                return State::Incomplete;
-            }
-            trailer_ += end + 2;
-            if (trailer_ > limits_.header) return fail(431);
-            buffer_.erase(0, end + 2);
-            if (end == 0) {
-                phase_ = Phase::Head;
-                return State::Complete;
-            }
-            break;
-        }
-        }
-    }
-}
-
-// --- the server ---
-
+// One request, from its head to its end. The connection's context owns it (libmicrohttpd hands
+// the context back with every call for the request, and once more when the request ends); a Reply
+// only refers to it.
 struct HttpServer::Exchange {
     std::weak_ptr<Core> core;
-    std::uint64_t connection = 0;
-    std::atomic<bool> answered{false};
-    std::atomic<bool> gone{false};
-    // Server's thread only.
+    MHD_Connection* connection = nullptr;
+    HttpRequest request;
+    bool handed = false;  // the handler has it (server's thread only)
+
+    // Guarded by the core's mutex.
+    bool answered = false;
+    bool parked = false;  // its connection is suspended until the answer comes
+    bool ended = false;   // the request is over: the connection is gone or answered
+    std::optional<HttpResponse> answer;
     Clock::time_point expiry = Clock::time_point::max();
     std::function<HttpResponse()> fallback;
 };
 
 struct HttpServer::Core {
-    struct Connection {
+    // A connection, for the head's deadline.
+    struct Place {
         int fd = -1;
-        std::uint64_t id = 0;
-        RequestReader reader;
-        bool keepAlive = true;
-        bool writing = false;  // EPOLLOUT is asked for
-        std::string out;
-        std::size_t sent = 0;
-        std::shared_ptr<Exchange> exchange;  // the request being answered, while it is
-        Clock::time_point since;             // when the current phase began
-        std::size_t readTotal = 0;           // bytes read while waiting for the answer
-
-        explicit Connection(RequestReader::Limits limits) : reader(limits) {}
+        Clock::time_point since;  // opened, or last answered
+        bool awaitingHead = true;
     };
 
-    std::weak_ptr<Core> self;
     Handler handler;
+    Gate gate;
     Limits limits;
-    int listener = -1;
-    int spare = -1;  // a descriptor kept to be let go when they run out (see accept)
-    int epoll = -1;
-    int wake = -1;  // an eventfd: answers are waiting, or the server is to stop
-    std::thread thread;
-    std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> connections;
-    std::uint64_t nextId = 1;
+    MHD_Daemon* daemon = nullptr;
 
-    std::mutex mutex;  // guards what follows
-    std::vector<std::pair<std::shared_ptr<Exchange>, HttpResponse>> outbox;
+    mutable std::mutex mutex;  // guards what follows (and the exchanges' shared parts)
+    std::condition_variable timer;
+    std::thread timerThread;
     bool stopping = false;
+    Clock::time_point wakeAt = Clock::time_point::max();  // when the timer thread wakes next
+    std::unordered_map<MHD_Connection*, Place> places;
+    std::unordered_map<Exchange*, std::shared_ptr<Exchange>> waiting;  // parked, or with an expiry
 
-    ~Core() {
-        for (int fd : {listener, epoll, wake, spare}) {
-            if (fd >= 0) ::close(fd);
+    // --- libmicrohttpd's calls, on its thread ---
+
+    static MHD_Result onRequest(void* cls, MHD_Connection* connection, const char* url, const char* method,
+                                const char* /*version*/, const char* data, std::size_t* size, void** context) {
+        auto& core = *static_cast<Core*>(cls);
+        auto* held = static_cast<std::shared_ptr<Exchange>*>(*context);
+        if (!held) return core.begin(connection, url, method, context);
+        Exchange& exchange = **held;
+        if (*size > 0) {
+            // A body that grows past the bound ends the connection (its head said no length).
+            if (exchange.request.body.size() + *size > core.limits.body) return MHD_NO;
+            exchange.request.body.append(data, *size);
+            *size = 0;
+            return MHD_YES;
         }
+        if (!exchange.handed) {
+            exchange.handed = true;
+            core.hand(*held);
+        }
+        return core.answerOrPark(*held);
     }
 
-    // Any thread: `response` answers `exchange` (sent from the server's thread).
-    void post(std::shared_ptr<Exchange> exchange, HttpResponse response) {
-        bool first = false;
+    // A request's head is in: the gate decides before its body is read.
+    MHD_Result begin(MHD_Connection* connection, const char* url, const char* method, void** context) {
+        auto exchange = std::shared_ptr<Exchange>(new Exchange);
+        exchange->core = self;
+        exchange->connection = connection;
+        HttpRequest& request = exchange->request;
+        request.method = method;
+        request.path = url;
+        MHD_get_connection_values_n(connection, MHD_HEADER_KIND, &collect, &request.headers);
+        MHD_get_connection_values_n(connection, MHD_GET_ARGUMENT_KIND, &collect, &request.params);
         {
             std::lock_guard lock(mutex);
-            first = outbox.empty();
-            outbox.emplace_back(std::move(exchange), std::move(response));
+            if (auto it = places.find(connection); it != places.end()) it->second.awaitingHead = false;
         }
-        // Answers that come together wake the server once: it takes the whole outbox.
-        if (first) signal();
-    }
+        *context = new std::shared_ptr<Exchange>(exchange);
 
-    void signal() {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] auto written = ::write(wake, &one, sizeof one);
-    }
-
-    void watch(Connection& c, bool out) {
-        epoll_event ev{};
-        ev.events = EPOLLIN | EPOLLRDHUP | (out ? EPOLLOUT : 0u);
-        ev.data.u64 = c.id;
-        ::epoll_ctl(epoll, EPOLL_CTL_MOD, c.fd, &ev);
-        c.writing = out;
-    }
-
-    void close(std::uint64_t id) {
-        auto it = connections.find(id);
-        if (it == connections.end()) return;
-        auto& c = *it->second;
-        if (c.exchange) c.exchange->gone = true;
-        ::epoll_ctl(epoll, EPOLL_CTL_DEL, c.fd, nullptr);
-        ::close(c.fd);
-        connections.erase(it);
-    }
-
-    void accept() {
-        for (;;) {
-            const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-            if (fd < 0 && (errno == EMFILE || errno == ENFILE) && spare >= 0) {
-                // Out of descriptors: the waiting connection is taken with the spare one and
-                // closed, else the listener would stay ready and the loop spin.
-                ::close(spare);
-                const int refused = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-                if (refused >= 0) ::close(refused);
-                spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-                if (refused < 0) return;
-                continue;
-            }
-            if (fd < 0) return;
-            if (connections.size() >= limits.connections) {
-                ::close(fd);
-                continue;
-            }
-            int yes = 1;
-            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-            auto c = std::make_unique<Connection>(limits);
-            c->fd = fd;
-            c->id = nextId++;
-            c->since = Clock::now();
-            epoll_event ev{};
-            ev.events = EPOLLIN | EPOLLRDHUP;
-            ev.data.u64 = c->id;
-            if (::epoll_ctl(epoll, EPOLL_CTL_ADD, fd, &ev) != 0) {
-                ::close(fd);
-                continue;
-            }
-            connections.emplace(c->id, std::move(c));
+        std::optional<HttpResponse> refusal = gate ? gate(request) : std::nullopt;
+        if (!refusal && announcedLength(request) > limits.body) {
+            refusal = HttpResponse{.status = 413, .contentType = "text/plain; charset=utf-8", .headers = {},
+                                   .body = "The body is too large\n"};
         }
+        if (!refusal) return MHD_YES;
+        // Answered before the body: libmicrohttpd reads no more of this connection and closes it
+        // once the answer is out.
+        {
+            std::lock_guard lock(mutex);
+            exchange->answered = true;
+        }
+        refusal->headers.emplace_back("Connection", "close");
+        return queue(connection, std::move(*refusal));
     }
 
-    // Starts sending `response` on `c` (the answer to its current request).
-    void answer(Connection& c, const HttpResponse& response) {
-        if (c.exchange) {
-            c.exchange->answered = true;
-            c.exchange.reset();
-        }
-        c.out = response.serialize(c.keepAlive);
-        c.sent = 0;
-        c.since = Clock::now();
-        flush(c);
+    static std::size_t announcedLength(const HttpRequest& request) {
+        const std::string text = request.header("Content-Length");
+        std::size_t length = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), length);
+        if (error == std::errc::result_out_of_range) return static_cast<std::size_t>(-1);
+        return error == std::errc() && end == text.data() + text.size() ? length : 0;
     }
 
-    // Writes what is left of the answer; once it is out, reads the next request (or closes).
-    void flush(Connection& c) {
-        const std::uint64_t id = c.id;
-        while (c.sent < c.out.size()) {
-            const auto n = ::send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                if (!c.writing) watch(c, true);
-                return;
-            }
-            if (n <= 0) return close(id);
-            c.sent += static_cast<std::size_t>(n);
-        }
-        c.out.clear();
-        c.sent = 0;
-        if (c.writing) watch(c, false);
-        if (!c.keepAlive) return close(id);
-        c.since = Clock::now();
-        c.readTotal = 0;
-        serve(c);
+    static MHD_Result collect(void* cls, MHD_ValueKind, const char* key, std::size_t keySize, const char* value,
+                              std::size_t valueSize) {
+        static_cast<std::vector<std::pair<std::string, std::string>>*>(cls)->emplace_back(
+            std::string(key, keySize), value ? std::string(value, valueSize) : std::string());
+        return MHD_YES;
     }
 
-    // Reads the requests that are in and hands the next complete one to the handler.
-    void serve(Connection& c) {
-        const std::uint64_t id = c.id;
-        if (c.exchange || !c.out.empty()) return;
-        const bool hadHeaders = c.reader.headersRead();
-        switch (c.reader.next()) {
-        case RequestReader::State::Incomplete:
-            // The body's time runs from the header's end.
-            if (!hadHeaders && c.reader.headersRead()) c.since = Clock::now();
-            return;
-        case RequestReader::State::Failed: {
-            HttpResponse refusal{.status = c.reader.failure(), .contentType = "text/plain; charset=utf-8", .headers = {},
-                                 .body = std::string(reasonOf(c.reader.failure())) + "\n"};
-            c.keepAlive = false;
-            return answer(c, refusal);
-        }
-        case RequestReader::State::Complete: break;
-        }
-        HttpRequest& request = c.reader.request();
-        c.keepAlive = request.keepAlive;
-        auto exchange = std::make_shared<Exchange>();
-        exchange->core = self;
-        exchange->connection = id;
-        c.exchange = exchange;
-        c.since = Clock::now();
+    void hand(const std::shared_ptr<Exchange>& exchange) {
         try {
-            handler(request, Reply(exchange));
+            handler(exchange->request, Reply(exchange));
         } catch (const std::exception&) {
             Reply(exchange).send({.status = 500, .contentType = "text/plain; charset=utf-8", .headers = {},
                                   .body = "The server failed\n"});
         }
     }
 
-    void readable(Connection& c) {
-        const std::uint64_t id = c.id;
-        char buffer[16 * 1024];
-        for (;;) {
-            const auto n = ::recv(c.fd, buffer, sizeof buffer, 0);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-            // The client closed (or half-closed) or failed: nobody is left to answer.
-            if (n <= 0) return close(id);
-            // The header's time runs from the request's first byte.
-            if (!c.reader.started() && !c.exchange && c.out.empty()) c.since = Clock::now();
-            c.reader.append(std::string_view(buffer, static_cast<std::size_t>(n)));
-            if (c.exchange || !c.out.empty()) {
-                // Sent ahead while an answer is due: kept, up to one more request's worth.
-                c.readTotal += static_cast<std::size_t>(n);
-                if (c.readTotal > limits.header + limits.body) return close(id);
-            }
-            if (static_cast<std::size_t>(n) < sizeof buffer) break;
+    // The whole request has been handed over: its answer goes out if it is there, else its
+    // connection waits, suspended, for Reply::send (or the fallback) to resume it.
+    MHD_Result answerOrPark(const std::shared_ptr<Exchange>& exchange) {
+        std::unique_lock lock(mutex);
+        if (exchange->answer) {
+            HttpResponse response = std::move(*exchange->answer);
+            exchange->answer.reset();
+            exchange->fallback = nullptr;
+            waiting.erase(exchange.get());
+            lock.unlock();
+            return queue(exchange->connection, std::move(response));
         }
-        serve(c);
+        if (stopping) return MHD_NO;
+        exchange->parked = true;
+        waiting.emplace(exchange.get(), exchange);
+        MHD_suspend_connection(exchange->connection);
+        return MHD_YES;
     }
 
-    void deliver() {
-        std::uint64_t count = 0;
-        [[maybe_unused]] auto got = ::read(wake, &count, sizeof count);
-        std::vector<std::pair<std::shared_ptr<Exchange>, HttpResponse>> ready;
+    static MHD_Result queue(MHD_Connection* connection, HttpResponse response) {
+        auto* body = new std::string(std::move(response.body));
+        MHD_Response* answer = MHD_create_response_from_buffer_with_free_callback_cls(
+            body->size(), body->data(), [](void* text) { delete static_cast<std::string*>(text); }, body);
+        if (!answer) {
+            delete body;
+            return MHD_NO;
+        }
+        if (!response.contentType.empty()) MHD_add_response_header(answer, "Content-Type", response.contentType.c_str());
+        for (const auto& [name, value] : response.headers) MHD_add_response_header(answer, name.c_str(), value.c_str());
+        const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(response.status), answer);
+        MHD_destroy_response(answer);
+        return queued;
+    }
+
+    // The request is over (answered, or its connection gone): its exchange goes.
+    static void onEnded(void* cls, MHD_Connection* connection, void** context, MHD_RequestTerminationCode) {
+        auto& core = *static_cast<Core*>(cls);
+        auto* held = static_cast<std::shared_ptr<Exchange>*>(*context);
+        std::function<HttpResponse()> fallback;  // let go outside the lock
         {
-            std::lock_guard lock(mutex);
-            ready.swap(outbox);
+            std::lock_guard lock(core.mutex);
+            if (held) {
+                Exchange& exchange = **held;
+                exchange.ended = true;
+                exchange.answer.reset();
+                fallback = std::move(exchange.fallback);
+                core.waiting.erase(&exchange);
+            }
+            if (auto it = core.places.find(connection); it != core.places.end()) {
+                it->second.awaitingHead = true;
+                it->second.since = Clock::now();
+                core.wakeFor(it->second.since + core.limits.headTime);
+            }
         }
-        for (auto& [exchange, response] : ready) {
-            auto it = connections.find(exchange->connection);
-            if (it == connections.end() || it->second->exchange != exchange) continue;
-            answer(*it->second, response);
+        delete held;
+        *context = nullptr;
+    }
+
+    static void onConnection(void* cls, MHD_Connection* connection, void**, MHD_ConnectionNotificationCode code) {
+        auto& core = *static_cast<Core*>(cls);
+        std::lock_guard lock(core.mutex);
+        if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
+            // Told before libmicrohttpd closes the socket: the timer thread never cuts a socket
+            // that is not this connection's any more.
+            core.places.erase(connection);
+            return;
+        }
+        const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+        Place place{.fd = info ? info->connect_fd : -1, .since = Clock::now(), .awaitingHead = true};
+        core.places.emplace(connection, place);
+        core.wakeFor(place.since + core.limits.headTime);
+    }
+
+    // --- answers from any thread ---
+
+    // Called with the lock held: the timer thread wakes by `at`.
+    void wakeFor(Clock::time_point at) {
+        if (at < wakeAt) {
+            wakeAt = at;
+            timer.notify_one();
         }
     }
 
-    // Cuts what took too long and answers the parked requests whose time is up; returns how long
-    // epoll may sleep.
-    int sweep() {
-        const auto now = Clock::now();
-        auto next = Clock::time_point::max();
-        std::vector<std::uint64_t> late;
-        std::vector<std::uint64_t> expired;
-        for (auto& [id, c] : connections) {
-            Clock::time_point deadline;
-            if (c->exchange) {
-                deadline = c->exchange->expiry;
-                if (deadline <= now) expired.push_back(id);
+    void deliver(Exchange& exchange, HttpResponse response) {
+        std::lock_guard lock(mutex);
+        if (exchange.answered || exchange.ended) return;
+        exchange.answered = true;
+        exchange.answer = std::move(response);
+        if (exchange.parked && !stopping) {
+            exchange.parked = false;
+            MHD_resume_connection(exchange.connection);
+        }
+    }
+
+    // --- the timer thread: expired parked requests, and heads that took too long ---
+
+    void runTimer() {
+        std::unique_lock lock(mutex);
+        while (!stopping) {
+            const auto now = Clock::now();
+            auto next = Clock::time_point::max();
+            std::vector<std::shared_ptr<Exchange>> expired;
+            for (const auto& [key, exchange] : waiting) {
+                if (exchange->answered || exchange->expiry == Clock::time_point::max()) continue;
+                if (exchange->expiry <= now) {
+                    expired.push_back(exchange);
+                } else {
+                    next = std::min(next, exchange->expiry);
+                }
+            }
+            for (auto& [connection, place] : places) {
+                if (!place.awaitingHead) continue;
+                const auto deadline = place.since + limits.headTime;
+                if (deadline <= now) {
+                    // libmicrohttpd reads the end of the stream and closes the connection itself.
+                    if (place.fd >= 0) ::shutdown(place.fd, SHUT_RDWR);
+                    place.awaitingHead = false;
+                } else {
+                    next = std::min(next, deadline);
+                }
+            }
+            if (!expired.empty()) {
+                lock.unlock();
+                for (auto& exchange : expired) {
+                    std::function<HttpResponse()> fallback;
+                    {
+                        std::lock_guard guard(mutex);
+                        fallback = std::move(exchange->fallback);
+                        exchange->expiry = Clock::time_point::max();
+                    }
+                    if (fallback) deliver(*exchange, fallback());
+                }
+                expired.clear();
+                lock.lock();
+                continue;
+            }
+            wakeAt = next;
+            if (next == Clock::time_point::max()) {
+                timer.wait(lock);
             } else {
-                const auto allowed = !c->out.empty()          ? limits.writeTime
-                                     : c->reader.headersRead() ? limits.bodyTime
-                                     : c->reader.started()     ? limits.headerTime
-                                                               : limits.idleTime;
-                deadline = c->since + allowed;
-                if (deadline <= now) late.push_back(id);
+                timer.wait_until(lock, next);
             }
-            next = std::min(next, deadline);
+            wakeAt = Clock::time_point::min();
         }
-        for (auto id : late) close(id);
-        for (auto id : expired) {
-            auto it = connections.find(id);
-            if (it == connections.end() || !it->second->exchange) continue;
-            auto exchange = it->second->exchange;
-            exchange->expiry = Clock::time_point::max();
-            if (exchange->answered.exchange(true) || !exchange->fallback) continue;
-            answer(*it->second, exchange->fallback());
-        }
-        if (!late.empty() || !expired.empty()) return 0;
-        if (next == Clock::time_point::max()) return -1;
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
-        return static_cast<int>(std::clamp<long long>(wait, 0, 60'000));
     }
 
-    void loop() {
-        epoll_event events[64];
-        for (;;) {
-            const int timeout = sweep();
-            const int n = ::epoll_wait(epoll, events, 64, timeout);
-            bool stop = false;
-            for (int i = 0; i < n; ++i) {
-                const std::uint64_t id = events[i].data.u64;
-                if (id == 0) {
-                    accept();
-                    continue;
-                }
-                if (id == ~std::uint64_t(0)) {
-                    deliver();
-                    std::lock_guard lock(mutex);
-                    stop = stopping;
-                    continue;
-                }
-                auto it = connections.find(id);
-                if (it == connections.end()) continue;
-                auto& c = *it->second;
-                if (events[i].events & (EPOLLERR | EPOLLHUP)) {
-                    close(id);
-                    continue;
-                }
-                if (events[i].events & EPOLLOUT) {
-                    flush(c);
-                    if (!connections.contains(id)) continue;
-                }
-                if (events[i].events & (EPOLLIN | EPOLLRDHUP)) readable(c);
-            }
-            if (stop) break;
-        }
-        deliver();
-        std::vector<std::uint64_t> all;
-        for (const auto& entry : connections) all.push_back(entry.first);
-        for (auto id : all) close(id);
-    }
+    std::weak_ptr<Core> self;
 };
 
 void HttpServer::Reply::send(HttpResponse response) const {
-    if (exchange_->answered.exchange(true)) return;
-    if (auto core = exchange_->core.lock()) core->post(exchange_, std::move(response));
+    const auto exchange = exchange_.lock();
+    if (!exchange) return;
+    if (const auto core = exchange->core.lock()) core->deliver(*exchange, std::move(response));
 }
 
 bool HttpServer::Reply::open() const {
-    return !exchange_->answered && !exchange_->gone && !exchange_->core.expired();
+    const auto exchange = exchange_.lock();
+    const auto core = exchange ? exchange->core.lock() : nullptr;
+    if (!core) return false;
+    std::lock_guard lock(core->mutex);
+    return !exchange->answered && !exchange->ended && !core->stopping;
 }
 
 void HttpServer::Reply::expireAt(Clock::time_point at, std::function<HttpResponse()> fallback) const {
-    exchange_->expiry = at;
-    exchange_->fallback = std::move(fallback);
+    const auto exchange = exchange_.lock();
+    const auto core = exchange ? exchange->core.lock() : nullptr;
+    if (!core) return;
+    std::lock_guard lock(core->mutex);
+    if (exchange->answered || exchange->ended) return;
+    exchange->expiry = at;
+    exchange->fallback = std::move(fallback);
+    core->waiting.emplace(exchange.get(), exchange);
+    core->wakeFor(at);
 }
 
-HttpServer::HttpServer(Handler handler, Limits limits) : core_(std::make_shared<Core>()) {
+HttpServer::HttpServer(Handler handler, Gate gate, Limits limits) : core_(std::make_shared<Core>()) {
     core_->self = core_;
     core_->handler = std::move(handler);
+    core_->gate = std::move(gate);
     core_->limits = limits;
 }
 
@@ -628,62 +338,76 @@ HttpServer::~HttpServer() { stop(); }
 
 bool HttpServer::start(const std::string& address, int port, std::string& error) {
     auto& core = *core_;
-    if (core.thread.joinable()) {
+    if (core.daemon) {
         error = "already serving";
         return false;
     }
-    const auto refuse = [&](const std::string& why) {
-        error = why;
-        for (int* fd : {&core.listener, &core.epoll, &core.wake, &core.spare}) {
-            if (*fd >= 0) ::close(*fd);
-            *fd = -1;
-        }
-        return false;
-    };
     sockaddr_in at{};
     at.sin_family = AF_INET;
     if (port < 0 || port > 65535 || ::inet_pton(AF_INET, address.c_str(), &at.sin_addr) != 1) {
-        return refuse("cannot listen on " + address + ":" + std::to_string(port));
+        error = "cannot listen on " + address + ":" + std::to_string(port);
+        return false;
     }
     at.sin_port = htons(static_cast<std::uint16_t>(port));
-    core.listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    // Only SO_REUSEADDR: a port another program listens on is refused, not shared.
-    int yes = 1;
-    ::setsockopt(core.listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    if (core.listener < 0 || ::bind(core.listener, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 ||
-        ::listen(core.listener, SOMAXCONN) != 0) {
-        return refuse("cannot listen on " + address + ":" + std::to_string(port) + " (is the port in use?)");
-    }
-    socklen_t size = sizeof at;
-    ::getsockname(core.listener, reinterpret_cast<sockaddr*>(&at), &size);
-    port_ = ntohs(at.sin_port);
-    core.epoll = ::epoll_create1(EPOLL_CLOEXEC);
-    core.wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    core.spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (core.epoll < 0 || core.wake < 0) return refuse("cannot wait for connections: " + std::string(std::strerror(errno)));
-    epoll_event ev{};
-    ev.events = EPOLLIN;
-    ev.data.u64 = 0;
-    ::epoll_ctl(core.epoll, EPOLL_CTL_ADD, core.listener, &ev);
-    ev.data.u64 = ~std::uint64_t(0);
-    ::epoll_ctl(core.epoll, EPOLL_CTL_ADD, core.wake, &ev);
     {
         std::lock_guard lock(core.mutex);
         core.stopping = false;
     }
-    core.thread = std::thread([&core] { core.loop(); });
+    // One thread polls every connection through epoll; a request waiting for its answer is
+    // suspended. A port another program listens on is refused, not shared (no SO_REUSEPORT).
+    const unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME;
+    core.daemon = MHD_start_daemon(
+        flags, 0, nullptr, nullptr, &Core::onRequest, &core,
+        MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&at),
+        MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(core.limits.connections),
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, core.limits.connectionMemory,
+        MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(core.limits.idleTime.count()),
+        MHD_OPTION_NOTIFY_COMPLETED, &Core::onEnded, &core,
+        MHD_OPTION_NOTIFY_CONNECTION, &Core::onConnection, &core,
+        MHD_OPTION_LISTEN_BACKLOG_SIZE, 1024u,
+        MHD_OPTION_END);
+    if (!core.daemon) {
+        error = "cannot listen on " + address + ":" + std::to_string(port) + " (is the port in use?)";
+        return false;
+    }
+    const auto* info = MHD_get_daemon_info(core.daemon, MHD_DAEMON_INFO_BIND_PORT);
+    port_ = info ? info->port : port;
+    core.timerThread = std::thread([&core] { core.runTimer(); });
     return true;
 }
 
 void HttpServer::stop() {
     auto& core = *core_;
-    if (!core.thread.joinable()) return;
+    if (!core.daemon) return;
     {
         std::lock_guard lock(core.mutex);
         core.stopping = true;
+        core.timer.notify_one();
+        // Parked requests are woken to be closed: libmicrohttpd stops only without suspended
+        // connections.
+        for (auto& [key, exchange] : core.waiting) {
+            if (!exchange->parked) continue;
+            exchange->parked = false;
+            MHD_resume_connection(exchange->connection);
+        }
     }
-    core.signal();
-    core.thread.join();
+    core.timerThread.join();
+    MHD_stop_daemon(core.daemon);
+    core.daemon = nullptr;
+    std::lock_guard lock(core.mutex);
+    core.waiting.clear();
+    core.places.clear();
+}
+
+std::size_t HttpServer::connections() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->places.size();
+}
+
+std::size_t HttpServer::parked() const {
+    std::lock_guard lock(core_->mutex);
+    return static_cast<std::size_t>(std::count_if(core_->waiting.begin(), core_->waiting.end(),
+                                                  [](const auto& entry) { return entry.second->parked; }));
 }
 
 }  // namespace kit::web

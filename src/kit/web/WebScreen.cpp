@@ -4,6 +4,7 @@
 #include "kit/ui/TextField.h"
 #include "kit/web/Drawing.h"
 #include "kit/web/HttpServer.h"
+#include "kit/web/PageRequests.h"
 #include "kit/web/Touches.h"
 
 #include <fcntl.h>
@@ -27,9 +28,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The longest text the page may send (a typed text, a command line), and the longest body.
-constexpr std::size_t kLongestText = 10000;
-constexpr std::size_t kLongestBody = 64 * 1024;
 // The token's random bytes.
 constexpr std::size_t kTokenBytes = 32;
 
@@ -37,8 +35,8 @@ const char* const kContentSecurityPolicy =
     "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; connect-src 'self'; "
     "base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
 
-std::string quoted(const std::string& text) {
-    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+std::string dumped(const nlohmann::json& json) {
+    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 HttpResponse plain(int status, const std::string& text) {
@@ -47,6 +45,21 @@ HttpResponse plain(int status, const std::string& text) {
 
 HttpResponse jsonAnswer(std::string body) {
     return {.status = 200, .contentType = "application/json; charset=utf-8", .headers = {}, .body = std::move(body)};
+}
+
+// The page's safety headers, on every answer.
+HttpResponse guarded(HttpResponse response) {
+    response.headers.insert(response.headers.end(), {{"X-Content-Type-Options", "nosniff"},
+                                                     {"Cache-Control", "no-store"},
+                                                     {"Referrer-Policy", "no-referrer"},
+                                                     {"X-Frame-Options", "DENY"},
+                                                     {"Content-Security-Policy", kContentSecurityPolicy}});
+    return response;
+}
+
+const HttpResponse& stoppingAnswer() {
+    static const HttpResponse answer = guarded(plain(503, "The application is stopping"));
+    return answer;
 }
 
 // Random bytes from the kernel (getrandom, else /dev/urandom) as hexadecimal; "" when neither gives
@@ -81,14 +94,11 @@ std::string randomToken() {
     return out;
 }
 
-// Whether `given` is `secret`, in a time that does not depend on where they differ.
-bool sameSecret(const std::string& given, const std::string& secret) {
-    if (secret.empty() || given.size() != secret.size()) return false;
-    unsigned char differ = 0;
-    for (std::size_t i = 0; i < secret.size(); ++i) {
-        differ |= static_cast<unsigned char>(given[i] ^ secret[i]);
-    }
-    return differ == 0;
+// The page's own files: they hold no secret and nothing of the screen, so a tab reloaded after
+// the page took the token out of its address gets them without it.
+bool isPageFile(const HttpRequest& req) {
+    return (req.method == "GET" || req.method == "HEAD") &&
+           (req.path == "/" || req.path == "/page.js" || req.path == "/page.css");
 }
 
 }  // namespace
@@ -97,26 +107,9 @@ struct WebScreen::State : std::enable_shared_from_this<State> {
     State(sim::Driver& d, sim::Screen::WindowSource w)
         : driver(d), window(std::move(w)), touches(window), token(randomToken()) {}
 
-    // Answers one request: with the page's safety headers, and with the token's cookie when the
-    // request came by the printed address.
-    struct Answer {
+    struct Pending {
+        Action action;
         HttpServer::Reply reply;
-        std::string setCookie;  // "" when the request carried the cookie already
-
-        HttpResponse finish(HttpResponse response) const {
-            response.headers.insert(response.headers.end(), {{"X-Content-Type-Options", "nosniff"},
-                                                             {"Cache-Control", "no-store"},
-                                                             {"Referrer-Policy", "no-referrer"},
-                                                             {"X-Frame-Options", "DENY"},
-                                                             {"Content-Security-Policy", kContentSecurityPolicy}});
-            if (!setCookie.empty()) response.headers.emplace_back("Set-Cookie", setCookie);
-            return response;
-        }
-        void operator()(HttpResponse response) const { reply.send(finish(std::move(response))); }
-    };
-    struct Action {
-        std::function<std::string(State&)> step;
-        Answer answer;
     };
 
     sim::Driver& driver;
@@ -132,21 +125,20 @@ struct WebScreen::State : std::enable_shared_from_this<State> {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
 
     mutable std::mutex mutex;  // guards what follows
-    std::string screen;         // the last drawing, as JSON
+    nlohmann::json screen;      // the last drawing (null before the first)
+    std::string screenText;     // and as it was sent, to tell a change
     std::uint64_t version = 0;  // counts the drawings that differed from the one before
     std::uint64_t drawings = 0;
     bool stopping = false;
     std::chrono::milliseconds longPoll{std::chrono::seconds(25)};
-    std::vector<Answer> waiting;  // pages waiting for a change
-    std::deque<Action> actions;   // actions not run yet
-    bool acting = false;          // an action is on its way to the main loop, or running there
+    std::vector<HttpServer::Reply> waiting;  // pages waiting for a change
+    std::deque<Pending> actions;             // actions not run yet
+    bool acting = false;                     // an action is on its way to the main loop, or running there
 
     // The field being edited, and its number: a new field (or the same one edited again) gets a
     // new number, so the page knows to start its keyboard afresh.
     std::weak_ptr<ui::TextField> editingField;
     std::uint64_t editingKey = 0;
-
-    std::string cookieName() const { return "mivo-" + std::to_string(port); }
 
     // Main loop.
     void refresh() {
@@ -171,45 +163,52 @@ struct WebScreen::State : std::enable_shared_from_this<State> {
             text = std::string("error: ") + e.what() + "\n";
         }
         json["text"] = sim::visible(text, true);
-        std::string body = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        std::vector<Answer> answered;
+        std::string body = dumped(json);
+        std::vector<HttpServer::Reply> answered;
         std::string composed;
         {
             std::lock_guard lock(mutex);
             ++drawings;
-            if (body == screen) return;
-            screen = std::move(body);
+            if (body == screenText) return;
+            screenText = std::move(body);
+            screen = std::move(json);
             ++version;
             answered.swap(waiting);
-            composed = composeLocked();
+            composed = dumped(composeLocked());
         }
-        for (const auto& answer : answered) answer(jsonAnswer(composed));
+        const HttpResponse response = guarded(jsonAnswer(std::move(composed)));
+        for (const auto& reply : answered) reply.send(response);
     }
 
-    // {"version": N, "screen": ...} with `extra` fields in front (JSON members, each ending in a
-    // comma). Called with `mutex` held.
-    std::string composeLocked(const std::string& extra = {}) const {
-        return "{" + extra + "\"run\":" + std::to_string(run) + ",\"version\":" + std::to_string(version) +
-               ",\"screen\":" + (screen.empty() ? "null" : screen) + "}";
-    }
-    std::string compose(const std::string& extra = {}) const {
-        std::lock_guard lock(mutex);
-        return composeLocked(extra);
+    // {"run", "version", "screen"}, with what an action said. Called with `mutex` held.
+    nlohmann::json composeLocked(nlohmann::json said = nlohmann::json::object()) const {
+        said["run"] = run;
+        said["version"] = version;
+        said["screen"] = screen;
+        return said;
     }
     HttpResponse screenNow() const {
         std::lock_guard lock(mutex);
         if (stopping) return plain(503, "The application is stopping");
         if (version == 0) return plain(503, "The screen is not drawn yet");
-        return jsonAnswer(composeLocked());
+        return jsonAnswer(dumped(composeLocked()));
     }
 
-    // Whether the request is addressed to this server by its loopback name.
-    bool addressedHere(const HttpRequest& req) const {
+    // Server's thread, before a request's body is read: only requests addressed to this server by
+    // its loopback name, carrying this run's token, get further (the page's own files need no
+    // token). A refusal closes the connection.
+    std::optional<HttpResponse> gate(const HttpRequest& req) const {
         const std::string host = req.header("Host");
         const auto colon = host.rfind(':');
         const std::string name = host.substr(0, colon);
-        return colon != std::string::npos && host.substr(colon + 1) == std::to_string(port) &&
-               (name == "127.0.0.1" || name == "localhost");
+        if (colon == std::string::npos || host.substr(colon + 1) != std::to_string(port) ||
+            (name != "127.0.0.1" && name != "localhost")) {
+            return guarded(plain(403, "This screen answers only at http://127.0.0.1:" + std::to_string(port) + "/"));
+        }
+        bool given = false;
+        const std::string carried = tokenOf(req, &given);
+        if (sameSecret(carried, token) || (!given && isPageFile(req))) return std::nullopt;
+        return guarded(plain(403, "This screen opens only at the address mivo printed when it started"));
     }
 
     // An action must come from the page itself: JSON, from this origin. The refusal, if not.
@@ -230,22 +229,32 @@ struct WebScreen::State : std::enable_shared_from_this<State> {
     }
 
     // Server's thread: queues one action for the main loop, which answers with what it said and
-    // the screen after it.
-    void act(const HttpRequest& req, const Answer& answer,
-             const std::function<std::optional<std::function<std::string(State&)>>(const nlohmann::json&)>& read) {
-        if (auto refusal = refusedAction(req)) return answer(*refusal);
-        const auto body = nlohmann::json::parse(req.body, nullptr, false);
-        if (body.is_discarded() || !body.is_object()) return answer(plain(400, "The body is not a JSON object"));
-        auto step = read(body);
-        if (!step) return answer(plain(400, "The body does not hold what this action needs"));
+    // the screen after it. False when the path names no action.
+    bool act(const HttpRequest& req, const HttpServer::Reply& reply) {
+        bool known = false;
+        std::string why;
+        auto action = readAction(req.path, req.body, known, why);
+        if (!known) return false;
+        if (auto refusal = refusedAction(req)) {
+            reply.send(guarded(std::move(*refusal)));
+            return true;
+        }
+        if (!action) {
+            reply.send(guarded(plain(400, why)));
+            return true;
+        }
         {
             std::lock_guard lock(mutex);
-            if (stopping) return answer(plain(503, "The application is stopping"));
-            actions.push_back({std::move(*step), answer});
-            if (acting) return;
+            if (stopping) {
+                reply.send(stoppingAnswer());
+                return true;
+            }
+            actions.push_back({std::move(*action), reply});
+            if (acting) return true;
             acting = true;
         }
         postNextAction();
+        return true;
     }
 
     void postNextAction() {
@@ -254,26 +263,53 @@ struct WebScreen::State : std::enable_shared_from_this<State> {
         });
     }
 
+    // Main loop: what one action does, as the page is told it.
+    nlohmann::json perform(const Action& action) {
+        struct Perform {
+            State& s;
+            nlohmann::json operator()(const action::Click& a) const { return said(s.touches.click({a.x, a.y})); }
+            nlohmann::json operator()(const action::Drag& a) const {
+                return said(s.touches.drag({a.x0, a.y0}, {a.x1, a.y1}));
+            }
+            nlohmann::json operator()(const action::Type& a) const { return said(s.touches.type(a.text)); }
+            nlohmann::json operator()(const action::Return&) const { return said(s.touches.pressReturn()); }
+            nlohmann::json operator()(const action::Command& a) const {
+                const std::string echo = s.driver.echo(a.line);
+                auto json = said(s.driver.execute(a.line));
+                if (s.driver.quitRequested() && s.onQuit) s.onQuit();
+                json["echo"] = sim::visible(echo);
+                return json;
+            }
+            static nlohmann::json said(const std::string& answer) { return {{"answer", answer}}; }
+        };
+        return std::visit(Perform{*this}, action);
+    }
+
     // Main loop: runs the oldest action waiting, answers it, and hands the next one over.
     void runNextAction() {
-        std::optional<Action> action;
+        std::optional<Pending> pending;
         {
             std::lock_guard lock(mutex);
             if (actions.empty() || stopping) {
                 acting = false;
                 return;
             }
-            action.emplace(std::move(actions.front()));
+            pending.emplace(std::move(actions.front()));
             actions.pop_front();
         }
-        std::string said;
+        nlohmann::json said;
         try {
-            said = action->step(*this);
+            said = perform(pending->action);
         } catch (const std::exception& e) {
-            said = "\"answer\":" + quoted(std::string("error: ") + e.what()) + ",";
+            said = {{"answer", std::string("error: ") + e.what()}};
         }
         refresh();
-        action->answer(jsonAnswer(compose(said)));
+        std::string body;
+        {
+            std::lock_guard lock(mutex);
+            body = dumped(composeLocked(std::move(said)));
+        }
+        pending->reply.send(guarded(jsonAnswer(std::move(body))));
         {
             std::lock_guard lock(mutex);
             if (actions.empty() || stopping) {
@@ -285,129 +321,68 @@ struct WebScreen::State : std::enable_shared_from_this<State> {
     }
 
     // Server's thread: GET /screen?since=V.
-    void screenSince(const HttpRequest& req, const Answer& answer) {
+    void screenSince(const HttpRequest& req, const HttpServer::Reply& reply) {
         bool given = false;
         const std::string text = req.param("since", &given);
         std::uint64_t since = 0;
         if (given) {
             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), since);
             if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-                return answer(plain(400, "since is a version number"));
+                return reply.send(guarded(plain(400, "since is a version number")));
             }
         }
         std::unique_lock lock(mutex);
         if (!stopping && (version == 0 || version == since)) {
             // Parked until the screen changes (refresh answers it) or the long poll's time is up.
-            std::erase_if(waiting, [](const Answer& a) { return !a.reply.open(); });
-            waiting.push_back(answer);
-            answer.reply.expireAt(Clock::now() + longPoll, [weak = weak_from_this(), answer] {
+            std::erase_if(waiting, [](const HttpServer::Reply& r) { return !r.open(); });
+            waiting.push_back(reply);
+            reply.expireAt(Clock::now() + longPoll, [weak = weak_from_this()] {
                 auto self = weak.lock();
-                return answer.finish(self ? self->screenNow() : plain(503, "The application is stopping"));
+                if (!self) return stoppingAnswer();
+                self->forgetAnswered();
+                return guarded(self->screenNow());
             });
             return;
         }
         lock.unlock();
-        answer(screenNow());
+        reply.send(guarded(screenNow()));
     }
 
-    void handle(HttpRequest& req, HttpServer::Reply reply) {
-        Answer answer{reply, {}};
-        if (!addressedHere(req)) {
-            return answer(plain(403, "This screen answers only at http://127.0.0.1:" + std::to_string(port) + "/"));
-        }
-        bool byAddress = false;
-        const std::string given = req.param("token", &byAddress);
-        byAddress = byAddress && sameSecret(given, token);
-        if (!byAddress && !sameSecret(req.cookie(cookieName()), token)) {
-            return answer(plain(403, "This screen opens only at the address mivo printed when it started"));
-        }
-        if (byAddress) answer.setCookie = cookieName() + "=" + token + "; Path=/; HttpOnly; SameSite=Strict";
+    // Lets go of the waiting pages already answered, or gone.
+    void forgetAnswered() {
+        std::lock_guard lock(mutex);
+        std::erase_if(waiting, [](const HttpServer::Reply& r) { return !r.open(); });
+    }
 
+    void handle(HttpRequest& req, const HttpServer::Reply& reply) {
         const std::string& path = req.path;
-        if (req.method == "GET") {
-            if (path == "/") return answer({200, "text/html; charset=utf-8", {}, kPageHtml});
-            if (path == "/page.js") return answer({200, "text/javascript; charset=utf-8", {}, kPageScript});
-            if (path == "/page.css") return answer({200, "text/css; charset=utf-8", {}, kPageStyle});
-            if (path == "/screen") return screenSince(req, answer);
-            if (path.starts_with("/image/") && path.find('/', 7) == std::string::npos) return picture(path.substr(7), answer);
+        if (req.method == "GET" || req.method == "HEAD") {
+            if (path == "/") return reply.send(guarded({200, "text/html; charset=utf-8", {}, kPageHtml}));
+            if (path == "/page.js") return reply.send(guarded({200, "text/javascript; charset=utf-8", {}, kPageScript}));
+            if (path == "/page.css") return reply.send(guarded({200, "text/css; charset=utf-8", {}, kPageStyle}));
+            if (path == "/screen") return screenSince(req, reply);
+            if (path.starts_with("/image/") && path.find('/', 7) == std::string::npos) {
+                return picture(path.substr(7), reply);
+            }
         } else if (req.method == "POST") {
-            if (post(req, answer)) return;
+            if (act(req, reply)) return;
         }
-        answer(plain(404, "Not here"));
+        reply.send(guarded(plain(404, "Not here")));
     }
 
-    void picture(const std::string& name, const Answer& answer) {
+    static void picture(const std::string& name, const HttpServer::Reply& reply) {
         const std::string path = imageFile(name);
         std::ifstream in(path, std::ios::binary);
-        if (path.empty() || !in) return answer(plain(404, "No such picture"));
+        if (path.empty() || !in) return reply.send(guarded(plain(404, "No such picture")));
         std::ostringstream bytes;
         bytes << in.rdbuf();
         const bool png = path.ends_with(".png");
         const bool jpeg = path.ends_with(".jpg") || path.ends_with(".jpeg");
-        HttpResponse response{200, png ? "image/png" : jpeg ? "image/jpeg" : "application/octet-stream", {}, bytes.str()};
-        auto finished = answer.finish(std::move(response));
-        for (auto& [header, value] : finished.headers) {
+        auto response = guarded({200, png ? "image/png" : jpeg ? "image/jpeg" : "application/octet-stream", {}, bytes.str()});
+        for (auto& [header, value] : response.headers) {
             if (header == "Cache-Control") value = "max-age=60";
         }
-        answer.reply.send(std::move(finished));
-    }
-
-    // The actions; false when `req` names none.
-    bool post(const HttpRequest& req, const Answer& reply) {
-        const auto number = [](const nlohmann::json& body, const char* key) -> std::optional<double> {
-            auto it = body.find(key);
-            if (it == body.end() || !it->is_number() || !std::isfinite(it->get<double>())) return std::nullopt;
-            return it->get<double>();
-        };
-        const auto words = [](const nlohmann::json& body, const char* key) -> std::optional<std::string> {
-            auto it = body.find(key);
-            if (it == body.end() || !it->is_string() || it->get_ref<const std::string&>().size() > kLongestText) {
-                return std::nullopt;
-            }
-            return it->get<std::string>();
-        };
-        using Step = std::optional<std::function<std::string(State&)>>;
-        const auto answer = [](const std::string& said) { return "\"answer\":" + quoted(said) + ","; };
-        const std::string& path = req.path;
-        if (path == "/click") {
-            act(req, reply, [&](const nlohmann::json& body) -> Step {
-                const auto x = number(body, "x");
-                const auto y = number(body, "y");
-                if (!x || !y) return std::nullopt;
-                return [=](State& s) { return answer(s.touches.click({*x, *y})); };
-            });
-        } else if (path == "/drag") {
-            act(req, reply, [&](const nlohmann::json& body) -> Step {
-                const auto x0 = number(body, "x0"), y0 = number(body, "y0");
-                const auto x1 = number(body, "x1"), y1 = number(body, "y1");
-                if (!x0 || !y0 || !x1 || !y1) return std::nullopt;
-                return [=](State& s) { return answer(s.touches.drag({*x0, *y0}, {*x1, *y1})); };
-            });
-        } else if (path == "/type") {
-            act(req, reply, [&](const nlohmann::json& body) -> Step {
-                const auto text = words(body, "text");
-                if (!text) return std::nullopt;
-                return [=](State& s) { return answer(s.touches.type(*text)); };
-            });
-        } else if (path == "/return") {
-            act(req, reply, [&](const nlohmann::json&) -> Step {
-                return [=](State& s) { return answer(s.touches.pressReturn()); };
-            });
-        } else if (path == "/command") {
-            act(req, reply, [&](const nlohmann::json& body) -> Step {
-                const auto line = words(body, "line");
-                if (!line) return std::nullopt;
-                return [=](State& s) {
-                    const std::string echo = s.driver.echo(*line);
-                    const std::string said = s.driver.execute(*line);
-                    if (s.driver.quitRequested() && s.onQuit) s.onQuit();
-                    return answer(said) + "\"echo\":" + quoted(sim::visible(echo)) + ",";
-                };
-            });
-        } else {
-            return false;
-        }
-        return true;
+        reply.send(std::move(response));
     }
 };
 
@@ -426,18 +401,19 @@ bool WebScreen::start(int port, std::string& error) {
         error = "no random bytes for the page's token";
         return false;
     }
-    HttpServer::Limits limits;
-    limits.body = kLongestBody;
     std::weak_ptr<State> weak = state_;
     auto server = std::make_unique<HttpServer>(
         [weak](HttpRequest& req, HttpServer::Reply reply) {
             if (auto self = weak.lock()) {
-                self->handle(req, std::move(reply));
+                self->handle(req, reply);
             } else {
-                reply.send(plain(503, "The application is stopping"));
+                reply.send(stoppingAnswer());
             }
         },
-        limits);
+        [weak](const HttpRequest& req) -> std::optional<HttpResponse> {
+            auto self = weak.lock();
+            return self ? self->gate(req) : std::optional(stoppingAnswer());
+        });
     if (port < 0 || port > 65535 || !server->start("127.0.0.1", port, error)) {
         error = "cannot listen on 127.0.0.1:" + std::to_string(port) + " (is the port in use?)";
         return false;
@@ -465,16 +441,16 @@ void WebScreen::stop() {
         RunLoop::main().setAfterWork({});
         s.hooked = false;
     }
-    std::vector<State::Answer> waiting;
-    std::deque<State::Action> actions;
+    std::vector<HttpServer::Reply> waiting;
+    std::deque<State::Pending> actions;
     {
         std::lock_guard lock(s.mutex);
         s.stopping = true;
         waiting.swap(s.waiting);
         actions.swap(s.actions);
     }
-    for (const auto& answer : waiting) answer(plain(503, "The application is stopping"));
-    for (const auto& action : actions) action.answer(plain(503, "The application is stopping"));
+    for (const auto& reply : waiting) reply.send(stoppingAnswer());
+    for (const auto& pending : actions) pending.reply.send(stoppingAnswer());
     if (s.server) {
         s.server->stop();
         s.server.reset();
@@ -489,7 +465,7 @@ std::string WebScreen::address() const {
 
 const std::string& WebScreen::token() const { return state_->token; }
 
-std::string WebScreen::cookie() const { return state_->cookieName() + "=" + state_->token; }
+std::string WebScreen::authorization() const { return "Bearer " + state_->token; }
 
 void WebScreen::setLongPollTimeout(std::chrono::milliseconds timeout) {
     std::lock_guard lock(state_->mutex);

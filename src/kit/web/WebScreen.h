@@ -19,24 +19,28 @@
 // Each POST answers {"answer": "...", "echo": "...", "version": N, "screen": {...}} with the screen
 // as the action left it.
 //
-// Threads: the server (kit/web/HttpServer.h) answers on a thread of its own and never touches a
-// view, and never waits: whatever needs the screen is handed to the main run loop (RunLoop::post),
-// which answers when it is done. Actions run there one at a time, in the order they came. A page
-// waiting for a change holds no thread: its request is parked and answered from the main loop as
-// soon as a drawing differs from the one it has. The screen is drawn again only when something may
-// have changed it: after the main loop ran tasks or timers (RunLoop::setAfterWork: an answer
-// arrived, a timer fired, an animation moved) and after each action, so an idle screen costs
+// Threads: the server (kit/web/HttpServer.h, on libmicrohttpd) answers on a thread of its own and
+// never touches a view, and never waits: whatever needs the screen is handed to the main run loop
+// (RunLoop::post), which answers when it is done. Actions run there one at a time, in the order they
+// came. A page waiting for a change holds no thread: its request is parked and answered from the
+// main loop as soon as a drawing differs from the one it has. The screen is drawn again only when
+// something may have changed it: after the main loop ran tasks or timers (RunLoop::setAfterWork: an
+// answer arrived, a timer fired, an animation moved) and after each action, so an idle screen costs
 // nothing, and changes made while an action is still under way reach the page as they happen.
 //
 // Safety: the server listens on 127.0.0.1 only and answers only requests addressed to it by that
 // address or as localhost (the Host header), so another site cannot reach it through a name that
 // resolves to the loopback address. Each run makes a secret token; the address mivo prints carries
-// it (?token=…), and the first answer to that address sets it as a cookie (HttpOnly,
-// SameSite=Strict) that the page's later requests carry. A request with neither is refused (403),
-// so another user of the machine who finds the port sees and does nothing. Actions must come as
-// JSON from the page's own origin (a browser sends another site's request with its Origin, or asks
-// first, which is refused). The page runs only its own script (Content-Security-Policy) and puts
-// every text in as text.
+// it (?token=…). The page takes it out of its address and history entry, keeps it for its tab
+// (sessionStorage, which is per origin, port included) and sends it with every request it makes
+// (Authorization: Bearer …; a picture's address carries ?token=…). No cookie carries it: cookies
+// are shared by every port of a host. A request without the token is refused (403) before its body
+// is read and its connection closed, so another user of the machine who finds the port sees and
+// does nothing; only the page's own files (/, /page.js, /page.css), which hold nothing of the
+// screen, are given without it, so a reloaded tab starts again. Actions must come as JSON from the
+// page's own origin (a browser sends another site's request with its Origin, or asks first, which is
+// refused). The page runs only its own script (Content-Security-Policy) and puts every text in as
+// text.
 #include "kit/sim/Driver.h"
 #include "kit/sim/Screen.h"
 
@@ -65,9 +69,9 @@ public:
     int port() const;
     // "http://127.0.0.1:PORT/?token=TOKEN": the address that opens the page.
     std::string address() const;
-    // This run's token, and the cookie that carries it ("NAME=TOKEN").
+    // This run's token, and the Authorization header's value that carries it ("Bearer TOKEN").
     const std::string& token() const;
-    std::string cookie() const;
+    std::string authorization() const;
 
     // How long GET /screen waits for a change before it answers with the same version (25 s).
     void setLongPollTimeout(std::chrono::milliseconds timeout);

@@ -30,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using testing::HasSubstr;
+using testing::Not;
 
 const fs::path kShots = MIVO_SCREENSHOT_DIR;
 const char* const kElement = "element-6066-11e4-a52e-4f735466cecf";
@@ -232,6 +233,12 @@ protected:
                                                .dump()};
         });
         service.on({.do_ = "plugin", .p = "designer", .method = "app_index"}).reply(tillagePage());
+        // Another server's pages on the loopback address.
+        for (const char* path : {"/sent", "/visited"}) {
+            service.on({.path = path}).handle([](const support::RecordedRequest&) {
+                return support::Answer{.contentType = "text/html", .body = "<!doctype html><p>elsewhere</p>"};
+            });
+        }
         fs::create_directories(kShots);
     }
 
@@ -248,9 +255,12 @@ TEST_F(BrowserTest, IntroPagesLoginAndTheTillageGridInHeadlessChromium) {
     // The whole address, its token included.
     const std::string address = said.substr(at, said.find_first_of(" \n", at) - at);
     ASSERT_THAT(address, testing::MatchesRegex("http://127\\.0\\.0\\.1:[0-9]+/\\?token=[0-9a-f]{64}"));
-    // Whoever finds the port without the address gets nothing.
+    // Whoever finds the port without the address gets nothing of the screen.
     const int port = std::atoi(address.c_str() + std::strlen("http://127.0.0.1:"));
-    for (const char* path : {"/", "/screen?since=0"}) EXPECT_EQ(webtest::exchange(port, "GET", path).status, 403) << path;
+    for (const char* path : {"/screen?since=0", "/image/4.jpg"}) {
+        EXPECT_EQ(webtest::exchange(port, "GET", path).status, 403) << path;
+    }
+    const std::string token = address.substr(address.find("token=") + 6);
 
     Child driverProcess({chromedriver, "--port=0", "--log-path=" + (kShots / "chromedriver.log").string()});
     const std::string started = driverProcess.readUntil("successfully on port ", std::chrono::seconds(15));
@@ -304,6 +314,13 @@ TEST_F(BrowserTest, IntroPagesLoginAndTheTillageGridInHeadlessChromium) {
                             "return [r.width, r.height]; })()");
     EXPECT_NEAR(size[0].get<double>() / size[1].get<double>(), 375.0 / 667, 0.01);
     EXPECT_GT(size[0].get<double>(), 300);
+    // The token has left the address bar (and the history entry it replaced), and a reload of the
+    // tab shows the screen again.
+    EXPECT_EQ(value("window.location.href"), "http://127.0.0.1:" + std::to_string(port) + "/");
+    EXPECT_EQ(value("document.cookie"), "");
+    browser.call("POST", "/refresh");
+    ASSERT_TRUE(waitUntil(shows("4.jpg"), "the first intro page after a reload"));
+    EXPECT_EQ(value("window.location.href"), "http://127.0.0.1:" + std::to_string(port) + "/");
     browser.script("window.__mivoSamePage = 'yes';");
     if (value(shows("确定")) == true) click(middleOf("action", "确定"));  // no network at the start
     shot("1-intro");
@@ -370,6 +387,26 @@ TEST_F(BrowserTest, IntroPagesLoginAndTheTillageGridInHeadlessChromium) {
     EXPECT_EQ(value("typeof window.__mivoInjected"), "undefined");
     EXPECT_EQ(value("document.querySelectorAll('#layer script, #layer [onerror], #layer img:not([src^=\"/image/\"])').length"), 0);
     EXPECT_EQ(value("window.__mivoSamePage"), "yes") << "everything above happened without a reload";
+
+    // A server on another loopback port (any local user may open one), visited from the page and
+    // directly: it receives no token, in a cookie, a referrer or its address.
+    browser.script("window.location.href = arguments[0];", json::array({service.baseAddress() + "/sent"}));
+    ASSERT_TRUE(waitUntil("document.body && document.body.textContent.includes('elsewhere')", "the other port's page"));
+    browser.call("POST", "/url", {{"url", service.baseAddress() + "/visited"}});
+    ASSERT_TRUE(waitUntil("window.location.pathname === '/visited'", "the other port's second page"));
+    int visits = 0;
+    for (const auto& r : service.requests()) {
+        if (r.path != "/sent" && r.path != "/visited") continue;
+        ++visits;
+        EXPECT_THAT(r.rawQuery, Not(HasSubstr(token))) << r.path;
+        for (const auto& [name, headerValue] : r.headers) EXPECT_THAT(headerValue, Not(HasSubstr(token))) << r.path << " " << name;
+    }
+    EXPECT_GE(visits, 2);
+    // Back in the tab, the page finds its token again.
+    browser.call("POST", "/back");
+    browser.call("POST", "/back");
+    ASSERT_TRUE(waitUntil("document.getElementById('status') && document.getElementById('status').textContent === 'live'",
+                          "the screen, back in the tab"));
 
     // The command line under the phone takes the terminal's commands.
     const auto line = browser.element("#command");

@@ -1,12 +1,13 @@
-// The web screen's own HTTP server: reading requests (a table of requests, each read whole and a
-// byte at a time), and the server's bounds on what a client may hold: a header trickled in, a body
-// without end, a waiting request whose client left, and requests sent ahead.
+// The web screen's HTTP server: what a handler is given of a request, the gate that refuses a
+// request before its body is read, parked requests answered later or when their time is up, HEAD,
+// and the server's bounds on what a client may hold: a head trickled in, a body without end, a
+// connection that never sends a request.
 #include "kit/web/HttpServer.h"
 #include "kit/web/WebClient.h"
 
 #include <gmock/gmock.h>
 
-#include <future>
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -15,141 +16,40 @@ namespace {
 using kit::web::HttpRequest;
 using kit::web::HttpResponse;
 using kit::web::HttpServer;
-using kit::web::RequestReader;
-using State = RequestReader::State;
+using testing::HasSubstr;
 
-constexpr RequestReader::Limits kLimits{.header = 512, .body = 64};
-
-struct Read {
-    State state = State::Incomplete;
-    int failure = 0;
-    HttpRequest request;
-};
-
-// Reads the first request of `bytes`, given whole or a byte at a time.
-Read readOne(const std::string& bytes, bool byteByByte) {
-    RequestReader reader(kLimits);
-    Read read;
-    if (!byteByByte) {
-        reader.append(bytes);
-        read.state = reader.next();
-    } else {
-        for (char c : bytes) {
-            reader.append(std::string_view(&c, 1));
-            read.state = reader.next();
-            if (read.state != State::Incomplete) break;
-        }
-    }
-    read.failure = reader.failure();
-    if (read.state == State::Complete) read.request = reader.request();
-    return read;
+HttpResponse text(std::string body) {
+    return {.status = 200, .contentType = "text/plain", .headers = {}, .body = std::move(body)};
 }
 
-TEST(RequestReaderTest, ReadsRequestsAndRefusesWhatBreaksTheRulesOrTheBounds) {
-    struct Case {
-        const char* what;
-        std::string bytes;
-        State state;
-        int failure = 0;
-        std::string body = {};
-    };
-    const std::string get = "GET / HTTP/1.1\r\nHost: a\r\n";
-    const std::vector<Case> cases = {
-        {"a body with a length", get + "Content-Length: 5\r\n\r\nhello", State::Complete, 0, "hello"},
-        {"a body in chunks", get + "Transfer-Encoding: chunked\r\n\r\n4\r\nWiki\r\n5;x=1\r\npedia\r\n0\r\nT: 1\r\n\r\n",
-         State::Complete, 0, "Wikipedia"},
-        {"chunks to the limit", get + "Transfer-Encoding: chunked\r\n\r\n20\r\n" + std::string(32, 'a') + "\r\n20\r\n" +
-                                    std::string(32, 'b') + "\r\n0\r\n\r\n",
-         State::Complete, 0, std::string(32, 'a') + std::string(32, 'b')},
-        {"a length past the limit", get + "Content-Length: 65\r\n\r\n", State::Failed, 413},
-        {"a huge length", get + "Content-Length: 99999999999999999999999\r\n\r\n", State::Failed, 413},
-        {"one chunk past the limit", get + "Transfer-Encoding: chunked\r\n\r\n41\r\n", State::Failed, 413},
-        {"chunks past the limit together", get + "Transfer-Encoding: chunked\r\n\r\n20\r\n" + std::string(32, 'a') +
-                                               "\r\n21\r\n",
-         State::Failed, 413},
-        {"a huge chunk", get + "Transfer-Encoding: chunked\r\n\r\nffffffffffffffffffffff\r\n", State::Failed, 413},
-        {"a chunk size that is no number", get + "Transfer-Encoding: chunked\r\n\r\nzz\r\n", State::Failed, 400},
-        {"a chunk without its line end", get + "Transfer-Encoding: chunked\r\n\r\n1\r\naXY", State::Failed, 400},
-        {"an endless chunk size line", get + "Transfer-Encoding: chunked\r\n\r\n" + std::string(2000, '0'),
-         State::Failed, 400},
-        {"a length and chunks", get + "Content-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n", State::Failed, 400},
-        {"two lengths", get + "Content-Length: 3\r\nContent-Length: 4\r\n\r\n", State::Failed, 400},
-        {"a length that is no number", get + "Content-Length: 3x\r\n\r\n", State::Failed, 400},
-        {"another encoding", get + "Transfer-Encoding: gzip\r\n\r\n", State::Failed, 501},
-        {"another version", "GET / HTTP/2.0\r\n\r\n", State::Failed, 505},
-        {"no request line", "HELLO\r\n\r\n", State::Failed, 400},
-        {"a target that is no path", "GET http://a/ HTTP/1.1\r\n\r\n", State::Failed, 400},
-        {"a space before the colon", "GET / HTTP/1.1\r\nHost : a\r\n\r\n", State::Failed, 400},
-        {"a folded line", get + " folded\r\n\r\n", State::Failed, 400},
-        {"a header past the limit", get + "X: " + std::string(600, 'a') + "\r\n\r\n", State::Failed, 431},
-        {"a header without end past the limit", get + "X: " + std::string(600, 'a'), State::Failed, 431},
-        {"trailers past the limit", get + "Transfer-Encoding: chunked\r\n\r\n0\r\nT: " + std::string(600, 'a'),
-         State::Failed, 431},
-        {"a header under way", get + "X-Slow: 1\r\n", State::Incomplete},
-        {"a body under way", get + "Content-Length: 5\r\n\r\nhel", State::Incomplete},
-    };
-    for (const auto& c : cases) {
-        for (bool byteByByte : {false, true}) {
-            const auto read = readOne(c.bytes, byteByByte);
-            EXPECT_EQ(read.state, c.state) << c.what << (byteByByte ? ", a byte at a time" : "");
-            EXPECT_EQ(read.failure, c.failure) << c.what << (byteByByte ? ", a byte at a time" : "");
-            if (c.state == State::Complete) {
-                EXPECT_EQ(read.request.body, c.body) << c.what;
-            }
-        }
-    }
-}
-
-TEST(RequestReaderTest, ReadsTheRequestLineHeadersAndRequestsSentAhead) {
-    RequestReader reader(kLimits);
-    reader.append("POST /image/a%20b?since=3&x=%41+b HTTP/1.1\r\nHOST: 127.0.0.1:8\r\nCookie: a=1; mivo-8=t\r\n"
-                  "Content-Length: 2\r\n\r\n{}"
-                  "GET /next HTTP/1.0\r\n\r\nGET /third HTTP/1.0\r\nConnection: keep-alive\r\n");
-    ASSERT_EQ(reader.next(), State::Complete);
-    const HttpRequest& first = reader.request();
-    EXPECT_EQ(first.method, "POST");
-    EXPECT_EQ(first.path, "/image/a b");
-    EXPECT_EQ(first.param("since"), "3");
-    EXPECT_EQ(first.param("x"), "A b");
-    bool found = true;
-    EXPECT_EQ(first.param("token", &found), "");
-    EXPECT_FALSE(found);
-    EXPECT_EQ(first.header("host"), "127.0.0.1:8");
-    EXPECT_EQ(first.cookie("mivo-8"), "t");
-    EXPECT_EQ(first.cookie("mivo"), "");
-    EXPECT_EQ(first.body, "{}");
-    EXPECT_TRUE(first.keepAlive);
-
-    ASSERT_EQ(reader.next(), State::Complete);
-    EXPECT_EQ(reader.request().path, "/next");
-    EXPECT_FALSE(reader.request().keepAlive) << "HTTP/1.0 closes unless asked to keep alive";
-    EXPECT_EQ(reader.next(), State::Incomplete);
-    reader.append("\r\n");
-    ASSERT_EQ(reader.next(), State::Complete);
-    EXPECT_TRUE(reader.request().keepAlive);
-}
-
-// A server whose handler parks every request to /park (answering it on /release) and answers
-// anything else with its path.
+// A server whose handler parks every request to /park (answered by the test) and answers anything
+// else with what it was given; its gate refuses requests to /refused.
 class HttpServerTest : public testing::Test {
 protected:
     void SetUp() override {
-        limits.header = 1024;
         limits.body = 64 * 1024;
-        limits.headerTime = std::chrono::milliseconds(200);
-        limits.bodyTime = std::chrono::milliseconds(200);
+        limits.headTime = std::chrono::milliseconds(300);
+        start();
+    }
+    void start() {
         server = std::make_unique<HttpServer>(
             [this](HttpRequest& req, HttpServer::Reply reply) {
+                ++handled;
                 if (req.path == "/park") {
                     std::lock_guard lock(mutex);
                     parked.push_back(reply);
                     if (req.param("expire") == "1") {
                         reply.expireAt(std::chrono::steady_clock::now() + std::chrono::milliseconds(50),
-                                       [] { return HttpResponse{.status = 200, .contentType = "", .headers = {}, .body = "expired"}; });
+                                       [] { return text("expired"); });
                     }
                     return;
                 }
-                reply.send({.status = 200, .contentType = "text/plain", .headers = {}, .body = req.path + ":" + req.body});
+                if (req.path == "/throw") throw std::runtime_error("the handler failed");
+                reply.send(text(req.method + " " + req.path + ":" + req.body));
+            },
+            [](const HttpRequest& req) -> std::optional<HttpResponse> {
+                if (req.path != "/refused") return std::nullopt;
+                return HttpResponse{.status = 403, .contentType = "text/plain", .headers = {}, .body = "no\n"};
             },
             limits);
         std::string error;
@@ -168,19 +68,52 @@ protected:
 
     HttpServer::Limits limits;
     std::unique_ptr<HttpServer> server;
+    std::atomic<int> handled{0};
     std::mutex mutex;
     std::vector<HttpServer::Reply> parked;
 };
 
-TEST_F(HttpServerTest, AnswersRequestsSentAheadInOrderOnOneConnection) {
+TEST_F(HttpServerTest, TheHandlerGetsThePathTheQueryTheHeadersAndTheWholeBody) {
+    HttpRequest seen;
+    server = std::make_unique<HttpServer>([&](HttpRequest& req, HttpServer::Reply reply) {
+        seen = req;
+        reply.send(text("ok"));
+    });
+    std::string error;
+    ASSERT_TRUE(server->start("127.0.0.1", 0, error)) << error;
+
     webtest::Connection c(port());
-    c.send(webtest::request("GET", "/a", port()) + webtest::request("POST", "/b", port(), {}, "x") +
+    c.send("POST /image/a%20b?since=3&x=%41b&flag HTTP/1.1\r\nHOST: 127.0.0.1:8\r\nX-Note: one\r\n"
+           "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n");
+    ASSERT_EQ(c.read(std::chrono::seconds(5)).body, "ok");
+    EXPECT_EQ(seen.method, "POST");
+    EXPECT_EQ(seen.path, "/image/a b");
+    EXPECT_EQ(seen.param("since"), "3");
+    EXPECT_EQ(seen.param("x"), "Ab");
+    bool found = false;
+    EXPECT_EQ(seen.param("flag", &found), "");
+    EXPECT_TRUE(found);
+    EXPECT_EQ(seen.param("token", &found), "");
+    EXPECT_FALSE(found);
+    EXPECT_EQ(seen.header("host"), "127.0.0.1:8");
+    EXPECT_EQ(seen.header("x-note"), "one");
+    EXPECT_EQ(seen.body, "abcde");
+}
+
+TEST_F(HttpServerTest, AnswersRequestsSentAheadInOrderAndAHeadAnswerHasNoBody) {
+    webtest::Connection c(port());
+    c.send(webtest::request("GET", "/a", port()) + webtest::request("HEAD", "/h", port()) +
+           webtest::request("POST", "/b", port(), {}, "x") +
            webtest::request("GET", "/c", port(), {{"Connection", "close"}}));
-    EXPECT_EQ(c.read(std::chrono::seconds(5)).body, "/a:");
-    EXPECT_EQ(c.read(std::chrono::seconds(5)).body, "/b:x");
-    const auto last = c.read(std::chrono::seconds(5));
-    EXPECT_EQ(last.body, "/c:");
-    EXPECT_EQ(last.header("Connection"), "close");
+    EXPECT_EQ(c.read(std::chrono::seconds(5)).body, "GET /a:");
+    const auto head = c.readHead(std::chrono::seconds(5));
+    EXPECT_EQ(head.status, 200);
+    EXPECT_EQ(head.header("Content-Length"), "8") << "the length GET would have";
+    // A body after HEAD's headers would be read as the start of the next answer.
+    const auto next = c.read(std::chrono::seconds(5));
+    EXPECT_EQ(next.status, 200);
+    EXPECT_EQ(next.body, "POST /b:x");
+    EXPECT_EQ(c.read(std::chrono::seconds(5)).body, "GET /c:");
     EXPECT_TRUE(c.closedByServer(std::chrono::seconds(5)));
 }
 
@@ -192,76 +125,107 @@ TEST_F(HttpServerTest, ParkedRequestsAreAnsweredLaterFromAnyThreadOrWhenTheirTim
     EXPECT_EQ(expiring.read(std::chrono::seconds(5)).body, "expired");
 
     // Meanwhile the server answers others.
-    EXPECT_EQ(webtest::exchange(port(), "GET", "/other").body, "/other:");
+    EXPECT_EQ(webtest::exchange(port(), "GET", "/other").body, "GET /other:");
+    EXPECT_EQ(server->parked(), 1u);
     const auto reply = parkedNow().front();
     EXPECT_TRUE(reply.open());
-    std::thread([reply] { reply.send({.status = 200, .contentType = "", .headers = {}, .body = "later"}); }).join();
+    std::thread([reply] { reply.send(text("later")); }).join();
     EXPECT_EQ(waiting.read(std::chrono::seconds(5)).body, "later");
     EXPECT_FALSE(reply.open());
-    reply.send({.status = 200, .contentType = "", .headers = {}, .body = "twice"});
+    reply.send(text("twice"));
     waiting.send(webtest::request("GET", "/next", port()));
-    EXPECT_EQ(waiting.read(std::chrono::seconds(5)).body, "/next:") << "a second answer to the same request is dropped";
+    EXPECT_EQ(waiting.read(std::chrono::seconds(5)).body, "GET /next:") << "a second answer to the same request is dropped";
+    EXPECT_EQ(server->parked(), 0u);
 }
 
-TEST_F(HttpServerTest, AParkedRequestWhoseClientLeftIsLetGoAtOnce) {
+TEST_F(HttpServerTest, AHandlerThatThrowsIsAnswered500) {
+    EXPECT_EQ(webtest::exchange(port(), "GET", "/throw").status, 500);
+    EXPECT_EQ(webtest::exchange(port(), "GET", "/after").body, "GET /after:");
+}
+
+// The gate answers from the head alone: the body is never waited for, and the connection ends.
+TEST_F(HttpServerTest, ARefusedRequestIsAnsweredBeforeItsBodyAndItsConnectionClosed) {
+    struct Case {
+        const char* what;
+        std::string head;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"refused by the gate, 64 KB announced", "POST /refused HTTP/1.1\r\nHost: a\r\nContent-Length: 65536\r\n\r\n", 403},
+        {"refused by the gate, in chunks", "POST /refused HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n", 403},
+        {"refused by the gate, asking to continue",
+         "POST /refused HTTP/1.1\r\nHost: a\r\nContent-Length: 10\r\nExpect: 100-continue\r\n\r\n", 403},
+        {"a body past the bound", "POST /up HTTP/1.1\r\nHost: a\r\nContent-Length: 70000\r\n\r\n", 413},
+        {"a huge body", "POST /up HTTP/1.1\r\nHost: a\r\nContent-Length: 99999999999999999999\r\n\r\n", 413},
+    };
+    for (const auto& c : cases) {
+        webtest::Connection client(port());
+        client.send(c.head + "abc");
+        const auto reply = client.read(std::chrono::seconds(2));
+        EXPECT_EQ(reply.status, c.status) << c.what;
+        EXPECT_EQ(reply.header("Connection"), "close") << c.what;
+        EXPECT_TRUE(client.closedByServer(std::chrono::seconds(2))) << c.what;
+    }
+    EXPECT_EQ(handled, 0) << "no refused request reached the handler";
+}
+
+TEST_F(HttpServerTest, ABodyInChunksPastTheBoundEndsTheConnection) {
+    webtest::Connection c(port());
+    c.send("POST /up HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n");
+    // 200 MB in chunks of 8 KB, until the server has had enough.
+    const std::string chunk = "2000\r\n" + std::string(0x2000, 'x') + "\r\n";
+    std::size_t sent = 0;
+    while (sent < (std::size_t(200) << 20) && c.send(chunk)) {
+        sent += 0x2000;
+        if (sent % (256 * 1024) == 0 && c.closedByServer(std::chrono::milliseconds(0))) break;
+    }
+    EXPECT_LT(sent, std::size_t(16) << 20);
+    EXPECT_EQ(handled, 0);
+}
+
+// A connection place is held only while a whole request head comes in time: from the
+// connection's start, and again from each answer.
+TEST_F(HttpServerTest, AConnectionWithoutAWholeRequestInTimeIsCut) {
+    webtest::Connection silent(port()), trickling(port()), blank(port());
+    const auto started = std::chrono::steady_clock::now();
+    trickling.send("GET / HTTP/1.1\r\n");
+    bool sending = true;
+    for (int i = 0; i < 10 && sending; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        sending = trickling.send("X-Slow: " + std::to_string(i) + "\r\n") && blank.send("\r\n");
+    }
+    for (auto* c : {&silent, &trickling, &blank}) EXPECT_TRUE(c->closedByServer(std::chrono::seconds(3)));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+
+    // A request within the time is answered, and the connection waits again for the next.
+    webtest::Connection prompt(port());
+    prompt.send(webtest::request("GET", "/a", port()));
+    EXPECT_EQ(prompt.read(std::chrono::seconds(2)).body, "GET /a:");
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    prompt.send(webtest::request("GET", "/b", port()));
+    EXPECT_EQ(prompt.read(std::chrono::seconds(2)).body, "GET /b:");
+    EXPECT_TRUE(prompt.closedByServer(std::chrono::seconds(3)));
+    EXPECT_TRUE(eventually([&] { return server->connections() == 0; }));
+}
+
+TEST_F(HttpServerTest, StoppingWithParkedRequestsClosesThem) {
     std::vector<webtest::Connection> clients;
-    for (int i = 0; i < 20; ++i) clients.emplace_back(port()).send(webtest::request("GET", "/park", port()));
-    ASSERT_TRUE(eventually([&] { return parkedNow().size() == 20; }));
-    for (int i = 0; i < 10; ++i) clients[i].abandon();
-    for (int i = 10; i < 20; ++i) clients[i].close();
-    EXPECT_TRUE(eventually([&] {
-        const auto all = parkedNow();
-        return std::none_of(all.begin(), all.end(), [](const auto& r) { return r.open(); });
-    }));
-}
-
-TEST_F(HttpServerTest, AClientTooSlowWithItsHeaderOrBodyIsCut) {
-    webtest::Connection header(port()), body(port()), idle(port());
-    header.send("GET / HTTP/1.1\r\nX-Slow: 1\r\n");
-    body.send("POST / HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc");
-    int cut = 0;
-    for (int line = 0; line < 20 && header.send("X-Slow: 2\r\n"); ++line) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; i < 5; ++i) clients.emplace_back(port()).send(webtest::request("GET", "/park", port()));
+    ASSERT_TRUE(eventually([&] { return parkedNow().size() == 5; }));
+    server->stop();
+    for (auto& c : clients) EXPECT_TRUE(c.closedByServer(std::chrono::seconds(5)));
+    for (const auto& reply : parkedNow()) {
+        EXPECT_FALSE(reply.open());
+        reply.send(text("too late"));  // does nothing
     }
-    cut += header.closedByServer(std::chrono::seconds(5));
-    cut += body.closedByServer(std::chrono::seconds(5));
-    EXPECT_EQ(cut, 2);
-    // A connection that has sent nothing yet waits for its first request longer, and the header's
-    // time runs from its first byte.
-    const std::string late = webtest::request("GET", "/late", port());
-    idle.send(late.substr(0, 10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    idle.send(late.substr(10));
-    EXPECT_EQ(idle.read(std::chrono::seconds(5)).body, "/late:");
 }
 
-TEST_F(HttpServerTest, ABodyInChunksIsBoundedAsOneWithALengthIs) {
-    for (bool chunked : {false, true}) {
-        webtest::Connection c(port());
-        const std::string head = chunked ? "POST /up HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n"
-                                         : "POST /up HTTP/1.1\r\nHost: a\r\nContent-Length: 209715200\r\n\r\n";
-        c.send(head);
-        // 200 MB in chunks of 8 KB, until the server has had enough.
-        const std::string chunk = "2000\r\n" + std::string(0x2000, 'x') + "\r\n";
-        std::size_t sent = 0;
-        while (sent < (std::size_t(200) << 20) && c.send(chunked ? chunk : std::string(0x2000, 'x'))) {
-            sent += 0x2000;
-            if (sent % (256 * 1024) == 0 && c.closedByServer(std::chrono::milliseconds(0))) break;
-        }
-        EXPECT_LT(sent, std::size_t(16) << 20) << (chunked ? "chunked" : "with a length");
-    }
-    // Within the bound, chunks make one body.
-    webtest::Connection c(port());
-    c.send("POST /up HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n");
-    EXPECT_EQ(c.read(std::chrono::seconds(5)).body, "/up:abcde");
-}
-
-TEST_F(HttpServerTest, AMalformedRequestIsAnsweredWithItsStatusAndTheConnectionClosed) {
-    webtest::Connection c(port());
-    c.send("POST /up HTTP/1.1\r\nContent-Length: 70000\r\n\r\n");
-    const auto refused = c.read(std::chrono::seconds(5));
-    EXPECT_EQ(refused.status, 413);
-    EXPECT_TRUE(c.closedByServer(std::chrono::seconds(5)));
+TEST_F(HttpServerTest, APortInUseIsRefused) {
+    HttpServer second([](HttpRequest&, HttpServer::Reply reply) { reply.send(text("second")); });
+    std::string error;
+    EXPECT_FALSE(second.start("127.0.0.1", port(), error));
+    EXPECT_THAT(error, HasSubstr("127.0.0.1:" + std::to_string(port())));
+    EXPECT_FALSE(second.start("not an address", 0, error));
 }
 
 }  // namespace

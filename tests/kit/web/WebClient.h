@@ -120,19 +120,23 @@ public:
 
     // One answer, waiting up to `timeout` for it (0: only what has come already). An answer not
     // whole yet stays to be read on.
-    Reply read(std::chrono::milliseconds timeout) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        for (;;) {
-            if (auto reply = parse(false)) return *reply;
-            if (!fill(end)) return ended_ ? parse(true).value_or(Reply{}) : Reply{};
-        }
-    }
+    Reply read(std::chrono::milliseconds timeout) { return readAnswer(timeout, false); }
+    // The answer to a HEAD request: its headers only, whatever length they announce.
+    Reply readHead(std::chrono::milliseconds timeout) { return readAnswer(timeout, true); }
     int fd() const { return fd_; }
 
 private:
+    Reply readAnswer(std::chrono::milliseconds timeout, bool head) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            if (auto reply = parse(false, head)) return *reply;
+            if (!fill(end)) return ended_ ? parse(true, head).value_or(Reply{}) : Reply{};
+        }
+    }
     // The answer at the front of what came, taken out of it; nullopt while it is not whole. At the
-    // end of the stream (`ended`), an answer without a length ends there.
-    std::optional<Reply> parse(bool ended) {
+    // end of the stream (`ended`), an answer without a length ends there; a HEAD answer (`headOnly`)
+    // has none.
+    std::optional<Reply> parse(bool ended, bool headOnly) {
         const std::size_t headEnd = in_.find("\r\n\r\n");
         if (headEnd == std::string::npos) return std::nullopt;
         const std::string head = in_.substr(0, headEnd);
@@ -150,7 +154,9 @@ private:
             at = next;
         }
         std::size_t at = headEnd + 4;
-        if (!reply.header("Content-Length").empty()) {
+        if (headOnly) {
+            // No body.
+        } else if (!reply.header("Content-Length").empty()) {
             const std::size_t length = std::stoul(reply.header("Content-Length"));
             if (in_.size() < at + length) return std::nullopt;
             reply.body = in_.substr(at, length);

@@ -15,12 +15,14 @@
 #include <arpa/inet.h>
 #include <gmock/gmock.h>
 #include <ifaddrs.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <future>
+#include <thread>
 
 namespace {
 
@@ -72,6 +74,26 @@ private:
 using webtest::Headers;
 using webtest::Reply;
 
+// Raises this process's limit of open files, for the tests that open hundreds of connections.
+void allowManyFiles() {
+    rlimit files{};
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = std::min<rlim_t>(files.rlim_max, 4096);
+    ::setrlimit(RLIMIT_NOFILE, &files);
+}
+
+// The bytes the process's heap holds now (none under AddressSanitizer, whose heap this does not
+// see).
+std::optional<std::size_t> heapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return std::nullopt;
+#else
+    const auto info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+
 class WebScreenTest : public support::ScreenHarness {
 protected:
     WebScreenTest() {
@@ -86,13 +108,15 @@ protected:
 
     std::string host() const { return "127.0.0.1:" + std::to_string(web.port()); }
 
-    // A request on another thread, with this run's cookie unless `headers` has a Cookie;
-    // `wait` runs the main loop until it is answered.
+    // A request on another thread, with this run's token as the page sends it unless `headers`
+    // has an Authorization (an empty one is left out); `wait` runs the main loop until it is
+    // answered.
     std::future<Reply> send(std::string method, std::string path, std::string body = {}, Headers headers = {},
                             std::string type = "application/json") {
-        if (std::none_of(headers.begin(), headers.end(), [](const auto& h) { return h.first == "Cookie"; })) {
-            headers.emplace_back("Cookie", web.cookie());
+        if (std::none_of(headers.begin(), headers.end(), [](const auto& h) { return h.first == "Authorization"; })) {
+            headers.emplace_back("Authorization", web.authorization());
         }
+        std::erase_if(headers, [](const auto& h) { return h.first == "Authorization" && h.second.empty(); });
         if (method == "GET") type.clear();
         return std::async(std::launch::async, [=, port = web.port()] {
             return webtest::exchange(port, method, path, headers, body, type);
@@ -242,9 +266,10 @@ TEST_F(WebScreenTest, MalformedActionsAreRefused) {
     EXPECT_EQ(request("POST", "/command", std::string(70000, ' ')).status, 413);
     webtest::Connection chunked(web.port());
     chunked.send(webtest::request("POST", "/command", web.port(),
-                                  {{"Cookie", web.cookie()}, {"Transfer-Encoding", "chunked"}}, {}, "application/json") +
-                 "8000\r\n" + std::string(0x8000, ' ') + "\r\n8001\r\n");
-    EXPECT_EQ(chunked.read(std::chrono::seconds(5)).status, 413);
+                                  {{"Authorization", web.authorization()}, {"Transfer-Encoding", "chunked"}}, {},
+                                  "application/json") +
+                 "8000\r\n" + std::string(0x8000, ' ') + "\r\n8001\r\n" + std::string(0x8001, ' ') + "\r\n");
+    EXPECT_TRUE(chunked.closedByServer(std::chrono::seconds(5))) << "a body in chunks past 64 KB ends the connection";
 }
 
 TEST_F(WebScreenTest, ThePageRunsOnlyItsOwnScriptAndPutsTextsInAsText) {
@@ -278,53 +303,77 @@ TEST_F(WebScreenTest, OnlyRequestsAddressedToTheLoopbackAndActionsFromThePageAre
     EXPECT_EQ(request("POST", "/command", R"({"line":"show"})", {{"Origin", "http://127.0.0.1:" + port}}).status, 200);
 }
 
-// The owner's token: the address mivo prints carries it, its first answer sets the cookie, and a
-// request with neither sees and does nothing.
-TEST_F(WebScreenTest, OnlyTheAddressWithItsTokenOrItsCookieOpensTheScreen) {
+// The owner's token: the address mivo prints carries it, the page sends it with every request
+// (Authorization: Bearer), a script may give it as ?token=, no cookie ever carries it, and a
+// request without it sees and does nothing: refused before its body is read, its connection closed.
+TEST_F(WebScreenTest, OnlyTheTokenOpensTheScreen) {
     const std::string port = std::to_string(web.port());
     const std::string token = web.token();
     EXPECT_THAT(token, testing::MatchesRegex("[0-9a-f]{64}"));
     EXPECT_EQ(web.address(), "http://127.0.0.1:" + port + "/?token=" + token);
+    EXPECT_EQ(web.authorization(), "Bearer " + token);
     EXPECT_NE(kit::web::WebScreen(driver).token(), token) << "each run makes its own";
 
     std::string wrong = token;
     wrong.back() = wrong.back() == '0' ? '1' : '0';
+    std::string upper = token;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const std::string click = R"({"x": 70, "y": 220})";
     struct Case {
         const char* what;
-        std::string method, target, cookie;
+        std::string method, target, authorization;
     };
     const std::vector<Case> refused = {
-        {"the page, bare", "GET", "/", ""},
-        {"the script", "GET", "/page.js", ""},
-        {"the screen", "GET", "/screen?since=0", ""},
-        {"a picture", "GET", "/image/4.jpg", ""},
-        {"a click", "POST", "/click", ""},
-        {"a wrong token", "GET", "/?token=" + wrong, ""},
-        {"a token cut short", "GET", "/?token=" + token.substr(0, 63), ""},
-        {"an empty token", "GET", "/?token=", ""},
-        {"a wrong cookie", "POST", "/click", "mivo-" + port + "=" + wrong},
-        {"another port's cookie", "POST", "/click", "mivo-1=" + token},
-        {"the token under another name", "GET", "/screen?since=0", "token=" + token},
+        {"the screen, bare", "GET", "/screen?since=0", ""},
+        {"a picture, bare", "GET", "/image/4.jpg", ""},
+        {"a click, bare", "POST", "/click", ""},
+        {"a command, bare", "POST", "/command", ""},
+        {"a wrong token", "GET", "/screen?since=0", "Bearer " + wrong},
+        {"a token a character short", "POST", "/click", "Bearer " + token.substr(0, 63)},
+        {"the token in capitals", "POST", "/click", "Bearer " + upper},
+        {"the token without its scheme", "POST", "/click", token},
+        {"an empty token", "GET", "/screen?since=0&token=", ""},
+        {"a wrong token in the address", "GET", "/screen?since=0&token=" + wrong, ""},
+        {"the page with a wrong token", "GET", "/?token=" + wrong, ""},
+        {"a cookie holding the token", "GET", "/screen?since=0", ""},
     };
     for (const auto& c : refused) {
-        const auto reply = request(c.method, c.target, c.method == "POST" ? click : "", {{"Cookie", c.cookie}});
+        Headers headers = {{"Authorization", c.authorization}};
+        if (std::string(c.what).find("cookie") != std::string::npos) {
+            headers.emplace_back("Cookie", "mivo-" + port + "=" + token + "; token=" + token);
+        }
+        const auto reply = request(c.method, c.target, c.method == "POST" ? click : "", headers);
         EXPECT_EQ(reply.status, 403) << c.what;
         EXPECT_THAT(reply.body, Not(HasSubstr("第0秒"))) << c.what;
-        EXPECT_EQ(reply.header("Set-Cookie"), "") << c.what;
+        EXPECT_EQ(reply.header("Connection"), "close") << c.what;
     }
     EXPECT_TRUE(service.requestsTo(support::Route{.path = "/goods"}).empty()) << "a refused click does nothing";
 
-    // The printed address opens the page and leaves the cookie, which opens the rest.
-    const auto first = request("GET", "/?token=" + token, {}, {{"Cookie", ""}});
-    EXPECT_EQ(first.status, 200);
-    const std::string cookie = first.header("Set-Cookie");
-    EXPECT_THAT(cookie, testing::StartsWith("mivo-" + port + "=" + token + ";"));
-    for (const char* attribute : {"HttpOnly", "SameSite=Strict", "Path=/"}) EXPECT_THAT(cookie, HasSubstr(attribute));
-    const auto next = request("POST", "/click", click, {{"Cookie", "theme=dark; mivo-" + port + "=" + token}});
-    EXPECT_EQ(next.status, 200);
-    EXPECT_EQ(next.json()["answer"], "tap loadBtn");
-    EXPECT_EQ(next.header("Set-Cookie"), "");
+    // A refused request is answered from its head: its 64 KB body is not waited for, and the
+    // connection ends.
+    webtest::Connection unread(web.port());
+    unread.send("POST /command HTTP/1.1\r\nHost: 127.0.0.1:" + port +
+                "\r\nContent-Type: application/json\r\nContent-Length: 65536\r\n\r\n{\"line\":");
+    EXPECT_EQ(unread.read(std::chrono::seconds(2)).status, 403);
+    EXPECT_TRUE(unread.closedByServer(std::chrono::seconds(2)));
+
+    // The page's own files come without the token (a reloaded tab needs them), and never set a
+    // cookie.
+    for (const char* file : {"/", "/page.js", "/page.css", "/?token="}) {
+        const auto reply = request("GET", file, {}, {{"Authorization", ""}});
+        EXPECT_EQ(reply.status, std::string(file) == "/?token=" ? 403 : 200) << file;
+        EXPECT_EQ(reply.header("Set-Cookie"), "") << file;
+    }
+    const auto printed = request("GET", "/?token=" + token, {}, {{"Authorization", ""}});
+    EXPECT_EQ(printed.status, 200);
+    EXPECT_EQ(printed.header("Set-Cookie"), "");
+
+    // The token opens the rest, as a header or in the address.
+    const auto byHeader = request("POST", "/click", click);
+    EXPECT_EQ(byHeader.status, 200);
+    EXPECT_EQ(byHeader.json()["answer"], "tap loadBtn");
+    EXPECT_EQ(request("GET", "/screen?since=0&token=" + token, {}, {{"Authorization", ""}}).status, 200);
+    EXPECT_EQ(request("POST", "/command?token=" + token, R"({"line":"show"})", {{"Authorization", ""}}).status, 200);
 }
 
 // A tap whose request takes long: while the main loop is busy with it, the server still answers,
@@ -343,9 +392,9 @@ TEST_F(WebScreenTest, TheServerAnswersWhileTheMainLoopWorksAndLaterChangesReachT
 
     // Another thread watches the page while the main loop runs the tap (and, until the answer
     // comes, may stay inside it).
-    auto watcher = std::async(std::launch::async, [&, port = web.port(), cookie = web.cookie()] {
+    auto watcher = std::async(std::launch::async, [&, port = web.port(), authorization = web.authorization()] {
         const bool heard = waiting.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-        const int script = webtest::exchange(port, "GET", "/page.js", {{"Cookie", cookie}}).status;
+        const int script = webtest::exchange(port, "GET", "/screen?since=0", {{"Authorization", authorization}}).status;
         release.set_value();
         return std::pair{heard, script};
     });
@@ -370,14 +419,11 @@ TEST_F(WebScreenTest, TheServerAnswersWhileTheMainLoopWorksAndLaterChangesReachT
 // clients trickling their headers: the page and an action are still answered, the waiting pages
 // hear of the change, and the server goes on once the trickling clients go.
 TEST_F(WebScreenTest, OpenPagesGoneClientsAndTricklingHeadersNeverStopTheScreen) {
-    rlimit files{};
-    ::getrlimit(RLIMIT_NOFILE, &files);
-    files.rlim_cur = std::min<rlim_t>(files.rlim_max, 4096);
-    ::setrlimit(RLIMIT_NOFILE, &files);
+    allowManyFiles();
 
     const int port = web.port();
     const std::uint64_t v1 = request("GET", "/screen?since=0").json()["version"];
-    const Headers pass = {{"Cookie", web.cookie()}};
+    const Headers pass = {{"Authorization", web.authorization()}};
     const std::string poll = webtest::request("GET", "/screen?since=" + std::to_string(v1), port, pass);
     std::vector<webtest::Connection> pages, trickling;
     for (int i = 0; i < 50; ++i) pages.emplace_back(port).send(poll);
@@ -400,6 +446,104 @@ TEST_F(WebScreenTest, OpenPagesGoneClientsAndTricklingHeadersNeverStopTheScreen)
     for (auto& t : trickling) t.send("X-Slow: 2\r\n");
     trickling.clear();
     EXPECT_EQ(request("GET", "/page.js").status, 200);
+}
+
+// Strangers who found the port and have no token: blank lines without end, bodies in one-byte
+// chunks, and requests sent ahead whose answers are never read. Meanwhile the owner's page and a
+// click are answered within a second, and what the strangers took comes back once they go.
+TEST_F(WebScreenTest, FloodsWithoutTheTokenNeverStallTheOwner) {
+    allowManyFiles();
+    const int port = web.port();
+    EXPECT_EQ(request("GET", "/screen?since=0").status, 200);
+
+    const std::string host = "Host: 127.0.0.1:" + std::to_string(port) + "\r\n";
+    std::string blankLines;
+    for (std::size_t i = 0; i < 32 * 1024; ++i) blankLines += "\r\n";
+    std::string chunks;
+    for (int i = 0; i < 4 * 1024; ++i) chunks += "1\r\nx\r\n";
+    std::string ahead;
+    while (ahead.size() < (1u << 20)) ahead += "GET /screen?since=0 HTTP/1.1\r\n" + host + "\r\n";
+    const auto flood = [](webtest::Connection& c, const std::string& start, const std::string& piece, std::size_t total) {
+        timeval patience{1, 0};
+        ::setsockopt(c.fd(), SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
+        if (!c.send(start)) return;
+        for (std::size_t sent = 0; sent < total && c.send(piece); sent += piece.size()) {
+        }
+    };
+    const auto before = heapInUse();
+    std::vector<std::thread> strangers;
+    strangers.reserve(23);
+    std::mutex mutex;
+    std::vector<std::unique_ptr<webtest::Connection>> held;  // kept open until the owner is answered
+    const auto stranger = [&](int connections, std::string start, std::string piece, std::size_t total) {
+        strangers.emplace_back([&, connections, start, piece, total] {
+            for (int i = 0; i < connections; ++i) {
+                auto c = std::make_unique<webtest::Connection>(port);
+                flood(*c, start, piece, total);
+                std::lock_guard lock(mutex);
+                held.push_back(std::move(c));
+            }
+        });
+    };
+    for (int i = 0; i < 8; ++i) stranger(1, "", blankLines, 2u << 20);  // 2 MB of blank lines each
+    for (int i = 0; i < 5; ++i) {
+        // 10 connections each, 64 KB of one-byte chunks apiece.
+        stranger(10, "POST /command HTTP/1.1\r\n" + host + "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n",
+                 chunks, 64 * 1024 * 6);
+    }
+    for (int i = 0; i < 10; ++i) stranger(20, "", ahead, 1u << 20);  // 1 MB sent ahead, 20 each
+
+    // The owner, while they are at it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int round = 0; round < 3; ++round) {
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(request("GET", "/").status, 200);
+        const auto clicked = post("/click", {{"x", 70}, {"y", 220}});
+        EXPECT_EQ(clicked.json()["answer"], "tap loadBtn");
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << "round " << round;
+    }
+    const auto during = heapInUse();
+    for (auto& t : strangers) t.join();
+    held.clear();
+    pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    const auto after = heapInUse();
+    if (before && during && after) {
+        EXPECT_LT(*during, *before + (32u << 20)) << "the strangers' connections hold little each";
+        EXPECT_LT(*after, *before + (1u << 20)) << "what they held came back";
+    }
+    EXPECT_EQ(request("GET", "/screen?since=0").status, 200);
+}
+
+// Pages that went away while waiting for a change: each waiting request is let go, with all it
+// held, once its time is up.
+TEST_F(WebScreenTest, LongPollsWhosePageWentAwayLeaveNothingBehind) {
+    allowManyFiles();
+    web.setLongPollTimeout(std::chrono::milliseconds(100));
+    const int port = web.port();
+    const std::uint64_t version = request("GET", "/screen?since=0").json()["version"];
+    const std::string poll = webtest::request("GET", "/screen?since=" + std::to_string(version), port,
+                                              {{"Authorization", web.authorization()}});
+    // Rounds of 500 (the server takes 900 connections at once), each let expire.
+    const auto drop = [&](int count) {
+        for (int i = 0; i < count; i += 500) {
+            std::vector<webtest::Connection> pages;
+            for (int j = 0; j < 500; ++j) pages.emplace_back(port).send(poll);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            for (auto& page : pages) page.abandon();
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+    };
+    drop(500);
+    const auto before = heapInUse();
+    drop(20000);
+    const auto after = heapInUse();
+    if (before && after) {
+        EXPECT_LT(*after, *before + (1u << 20));
+    }
+    // The screen still waits and answers.
+    auto waiting = send("GET", "/screen?since=" + std::to_string(version));
+    kit::RunLoop::main().post([this] { live->clockLabel->text = "changed"; });
+    EXPECT_THAT(texts(wait(waiting).json()), testing::Contains("changed"));
 }
 
 // Whether something accepts a TCP connection at `address`:`port`.

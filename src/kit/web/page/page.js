@@ -17,6 +17,22 @@
   const statusLine = $('status');
   const asText = $('text');
 
+  // This run's token: the printed address brings it once; the page takes it out of the address and
+  // the history entry at once, and keeps it for this tab only (sessionStorage is per tab and per
+  // origin, port included), so a reload keeps working and no other port or tab ever sees it.
+  const token = (() => {
+    const address = new URL(window.location.href);
+    const given = address.searchParams.get('token');
+    if (given === null) return sessionStorage.getItem('token') || '';
+    sessionStorage.setItem('token', given);
+    address.searchParams.delete('token');
+    window.history.replaceState(window.history.state, '', address.pathname + address.search + address.hash);
+    return given;
+  })();
+  // Every request of the page carries it.
+  const authorization = { Authorization: `Bearer ${token}` };
+  const withToken = (path) => `${path}${path.includes('?') ? '&' : '?'}token=${encodeURIComponent(token)}`;
+
   let run = null;      // the application run the page shows (a new run starts the versions again)
   let version = 0;     // the version of the screen on show
   let scale = 1;
@@ -89,7 +105,7 @@
       if (source.startsWith('/image/')) {
         const img = document.createElement('img');
         img.alt = '';
-        img.src = source;
+        img.src = withToken(source);
         el.classList.add('loaded');
         el.appendChild(img);
       } else {
@@ -190,7 +206,7 @@
     try {
       const reply = await fetch(path, {
         method: 'POST',
-        headers: { 'Content-Type': 'application/json' },
+        headers: { 'Content-Type': 'application/json', ...authorization },
         body: JSON.stringify(body),
       });
       if (!reply.ok) {
@@ -215,9 +231,9 @@
   async function poll() {
     for (;;) {
       try {
-        const reply = await fetch(`/screen?since=${version}`, { cache: 'no-store' });
+        const reply = await fetch(`/screen?since=${version}`, { cache: 'no-store', headers: authorization });
         if (reply.status === 403) {
-          // Not this run's token (mivo started again, or the address lost it).
+          // Not this run's token (mivo started again, or this tab never had the printed address).
           status('this page may not see the screen: open the address mivo printed, with its token');
           await new Promise((resolve) => setTimeout(resolve, 5000));
           continue;

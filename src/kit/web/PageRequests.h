@@ -1,0 +1,44 @@
+#pragma once
+// What the web screen reads of the page's requests, apart from HTTP itself: the token a request
+// carries, and the actions the page posts. Pure functions of the request, so that they can be
+// fuzzed on their own.
+#include "kit/web/HttpServer.h"
+
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace kit::web {
+
+// The longest text the page may send (a typed text, a command line).
+inline constexpr std::size_t kLongestText = 10000;
+
+// The token a request carries: the page sends it as `Authorization: Bearer TOKEN`; a script may
+// give it as `?token=TOKEN` instead. "" when it carries none; `given` tells whether it tried.
+std::string tokenOf(const HttpRequest& request, bool* given = nullptr);
+// Whether `given` is `secret`, in a time that does not depend on where they differ.
+bool sameSecret(const std::string& given, const std::string& secret);
+
+namespace action {
+struct Click {
+    double x, y;
+};
+struct Drag {
+    double x0, y0, x1, y1;
+};
+struct Type {
+    std::string text;
+};
+struct Return {};
+struct Command {
+    std::string line;
+};
+}  // namespace action
+using Action = std::variant<action::Click, action::Drag, action::Type, action::Return, action::Command>;
+
+// The action a POST to `path` with `body` asks for. `known` is false when `path` names no action;
+// nothing comes back, with `known` true, when the body is not what the action needs (`why` says
+// what is wrong).
+std::optional<Action> readAction(const std::string& path, const std::string& body, bool& known, std::string& why);
+
+}  // namespace kit::web
