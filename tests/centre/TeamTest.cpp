@@ -29,6 +29,8 @@ protected:
         ASSERT_TRUE(team);
     }
 
+    ~TeamTest() override { stopService(); }  // before the failing page its handler reads
+
     // The pages asked for, as "level/page".
     std::vector<std::string> asked() const {
         std::vector<std::string> pages;

@@ -28,6 +28,8 @@ protected:
         });
     }
 
+    ~ListsFixture() override { stopService(); }  // before the failing page its handler reads
+
     // A page of two rows; every row is planted and growing, with fruit left and a ripening time
     // passed long ago.
     static Json page(const std::string& status, const std::string& number) {

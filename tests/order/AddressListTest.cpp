@@ -26,6 +26,8 @@ protected:
         service.on(kRemoveRoute).reply({{"status", 1}, {"result", "删除成功"}});
     }
 
+    ~AddressList() override { stopService(); }  // before the rows its handler reads
+
     void setRows(const Json& newRows) {
         std::lock_guard lock(mutex);
         rows = newRows;

@@ -66,6 +66,9 @@ protected:
         });
     }
 
+    // mivo may quit with a request still being answered: its handler reads kept_.
+    ~AddressWalk() override { stopService(); }
+
     std::string runMivo(const std::string& script) {
         const auto mivoHome = home / "mivo";
         support::prepareLoggedInHome(mivoHome, "oid-walk");

@@ -87,6 +87,7 @@ protected:
         });
     }
     ~OrdersFixture() override {
+        stopService();  // before the pages its handler reads
         kit::ui::ImageLoader::shared().setFetch({});
         kit::ui::ImageLoader::shared().clearCache();
     }

@@ -79,4 +79,9 @@ bool AppHarness::pumpUntilIdle(std::chrono::milliseconds timeout) {
 
 void AppHarness::advance(double seconds) { kit::RunLoop::main().advance(seconds); }
 
+void AppHarness::stopService() {
+    kit::net::HttpClient::cancelAll();
+    service.stop();
+}
+
 }  // namespace support

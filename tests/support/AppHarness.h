@@ -4,7 +4,9 @@
 //  - a clean main run loop on a manual clock, starting at kStart* local time (setNow moves it);
 //  - the debug log captured in `log`;
 //  - a LoopbackService, `service`, with the settings pointing at it through MIVO_<Name>
-//    environment variables (ServiceBaseAddress, ServiceToken and the sign suffixes below);
+//    environment variables (ServiceBaseAddress, ServiceToken and the sign suffixes below); it stops
+//    after the derived fixture's members are gone, so a fixture whose handlers read them calls
+//    stopService() in its own destructor;
 //  - the network reported as Wi-Fi, set by hand, with no status handler.
 // At the end it waits for requests still under way and drops whatever they posted, so nothing of
 // one test reaches the next.
@@ -52,6 +54,10 @@ protected:
     bool pumpUntilIdle(std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Moves the manual clock forward, firing the timers that fall due on the way.
     void advance(double seconds);
+    // What the end of the test does to the service, done early: the requests under way are
+    // dropped, then `service` stops, waiting for the answers it is giving. A fixture whose
+    // handlers read its own members calls this in its destructor, before those members go.
+    void stopService();
 
     const std::filesystem::path home;
     std::shared_ptr<kit::ManualClock> clock = std::make_shared<kit::ManualClock>();

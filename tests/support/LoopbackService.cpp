@@ -92,12 +92,16 @@ struct LoopbackService::Server {
     int port = 0;
     std::thread thread;
 
-    ~Server() {
+    ~Server() { stop(); }
+
+    // Returns once the server's thread, and with it every request being answered, has ended.
+    void stop() {
+        if (!thread.joinable()) return;
         // The client keeps its connections open, and the server would wait out each kept
         // connection's idle time before it stops: they are closed first.
         kit::net::HttpClient::closeIdleConnections();
         http.stop();
-        if (thread.joinable()) thread.join();
+        thread.join();
     }
 };
 
@@ -181,13 +185,15 @@ LoopbackService::LoopbackService(int port) : server_(std::make_unique<Server>())
     while (!server_->http.is_running()) std::this_thread::yield();
 }
 
-LoopbackService::~LoopbackService() {
+LoopbackService::~LoopbackService() { stop(); }
+
+void LoopbackService::stop() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    stopped_.notify_all();
-    server_.reset();
+    stopped_.notify_all();  // stalled answers go at once
+    server_->stop();
 }
 
 void LoopbackService::holdBack(std::chrono::milliseconds stall) {

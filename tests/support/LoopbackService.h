@@ -123,6 +123,11 @@ public:
     int port() const;
     std::string baseAddress() const;  // "http://127.0.0.1:PORT"
 
+    // Stops the server and waits for the requests it is answering, as the destructor does: once
+    // it returns no handler runs again, so what the handlers read may go. Stopping again does
+    // nothing; the service does not start again.
+    void stop();
+
     // Adds a route, answered with 200 and "{}" until one of RouteAnswer's calls says otherwise.
     RouteAnswer on(Route route);
 

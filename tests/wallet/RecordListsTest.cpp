@@ -37,6 +37,8 @@ protected:
         }
     }
 
+    ~RecordListsTest() override { stopService(); }  // before the members its handlers read
+
     template <class Screen>
     std::shared_ptr<Screen> openList() {
         auto screen = std::make_shared<Screen>();
