@@ -4,7 +4,7 @@
 // line at a time, a body in chunks, or go away before the answer.
 //
 //   webtest::Connection c(port);
-//   c.send(webtest::request("GET", "/screen?since=0", {{"Cookie", cookie}}));
+//   c.send(webtest::request("GET", "/screen?since=0", port, {{"Authorization", "Bearer " + token}}));
 //   webtest::Reply r = c.read(std::chrono::seconds(5));   // status 0: no answer (closed, or time up)
 #include <arpa/inet.h>
 #include <netinet/in.h>

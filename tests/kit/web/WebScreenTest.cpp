@@ -321,7 +321,7 @@ TEST_F(WebScreenTest, OnlyTheTokenOpensTheScreen) {
     const std::string click = R"({"x": 70, "y": 220})";
     struct Case {
         const char* what;
-        std::string method, target, authorization;
+        std::string method, target, authorization, cookie = {};
     };
     const std::vector<Case> refused = {
         {"the screen, bare", "GET", "/screen?since=0", ""},
@@ -335,14 +335,11 @@ TEST_F(WebScreenTest, OnlyTheTokenOpensTheScreen) {
         {"an empty token", "GET", "/screen?since=0&token=", ""},
         {"a wrong token in the address", "GET", "/screen?since=0&token=" + wrong, ""},
         {"the page with a wrong token", "GET", "/?token=" + wrong, ""},
-        {"a cookie holding the token", "GET", "/screen?since=0", ""},
+        {"a cookie holding the token", "GET", "/screen?since=0", "", "mivo-" + port + "=" + token + "; token=" + token},
     };
     for (const auto& c : refused) {
-        Headers headers = {{"Authorization", c.authorization}};
-        if (std::string(c.what).find("cookie") != std::string::npos) {
-            headers.emplace_back("Cookie", "mivo-" + port + "=" + token + "; token=" + token);
-        }
-        const auto reply = request(c.method, c.target, c.method == "POST" ? click : "", headers);
+        const auto reply = request(c.method, c.target, c.method == "POST" ? click : "",
+                                   {{"Authorization", c.authorization}, {"Cookie", c.cookie}});
         EXPECT_EQ(reply.status, 403) << c.what;
         EXPECT_THAT(reply.body, Not(HasSubstr("第0秒"))) << c.what;
         EXPECT_EQ(reply.header("Connection"), "close") << c.what;
