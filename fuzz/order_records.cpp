@@ -16,11 +16,11 @@ void readAmount(const kit::Json& value) {
     fuzz::keep(cents.plain());
     fuzz::keep((cents * 10).fixed2());
     fuzz::keep((cents - Cents::of(kit::member(value, "price"))).plain());
-    // An amount cents hold reads the same through both.
-    if (const auto exactly = Cents::exactly(value)) {
-        if (*exactly != cents) std::abort();
-        fuzz::keep(exactly->fixed2());
-    }
+    // An amount read is one cents hold, and of() reads it, or 0 where there is none.
+    const auto exactly = Cents::exactly(value);
+    if (exactly && std::llabs(exactly->value()) > Cents::kLimit) std::abort();
+    if (cents != exactly.value_or(Cents())) std::abort();
+    if (exactly) fuzz::keep(exactly->fixed2());
     if (const auto fee = deliveryFee(value)) fuzz::keep(fee->plain());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Money kept exact: a whole number of cents. Prices and coin maxima come from the service as texts
-// or numbers ("100.00", 12.5); sums, differences and comparisons are done on cents, never on
+// or numbers ("100.00", 12.5, "1e2"); sums, differences and comparisons are done on cents, never on
 // floating-point values.
 #include "kit/foundation/Json.h"
 
@@ -18,14 +18,15 @@ public:
     // Amounts are held up to this many cents either way (ten thousand million yuan).
     static constexpr std::int64_t kLimit = 1'000'000'000'000;
 
-    // The amount a service value stands for: a number, or a text's leading decimal number
-    // ("12.5" → 1250, "12.345" → 1235, rounded half up); 0 for anything else. An amount beyond
-    // kLimit stays at the limit.
-    static Cents of(const kit::Json& value);
-    // The same, only for an amount that cents hold: nothing for a value that is no amount (no
-    // number, no leading digits) or lies beyond kLimit (1e308, 9e15), where of() would not give
-    // the amount the service meant.
+    // The amount a service value stands for: a number, or a text's leading decimal number with its
+    // exponent, if any ("12.5" → 1250, "1.5e2" → 15000, "12.5元" → 1250), rounded half up to the
+    // cent on the decimal as written ("12.345" → 1235). Nothing for a value that is no amount (no
+    // number, no leading digits, "inf", "nan") or that lies beyond kLimit (1e308, "1e400", 9e15):
+    // such a value is never read as some other amount.
     static std::optional<Cents> exactly(const kit::Json& value);
+    // The same, where a value that gives nothing counts 0: the amount of a line or a total that
+    // the service gave no usable amount for.
+    static Cents of(const kit::Json& value) { return exactly(value).value_or(Cents()); }
 
     constexpr std::int64_t value() const { return cents_; }
     // Two decimals: "12.50", "0.00", "-3.05".
@@ -35,7 +36,7 @@ public:
 
     friend constexpr Cents operator+(Cents a, Cents b) { return Cents(a.cents_ + b.cents_); }
     friend constexpr Cents operator-(Cents a, Cents b) { return Cents(a.cents_ - b.cents_); }
-    // A product beyond 64 bits (a huge price times a huge count) stays at the largest amount.
+    // A product beyond 64 bits (a large price times a huge count) stays at the largest amount.
     friend constexpr Cents operator*(Cents a, std::int64_t n) {
         std::int64_t product = 0;
         if (__builtin_mul_overflow(a.cents_, n, &product))

@@ -301,7 +301,8 @@ TEST_F(FruitOrder, PayIsOffWhileThePreviewLoads) {
 }
 
 TEST_F(FruitOrder, ADeliveryFeeTheOrderCannotCountIsNone) {
-    for (const Json& fee : {Json("-3"), Json(-3), Json(1e308), Json(9e15)}) {
+    for (const Json& fee :
+         {Json("-3"), Json(-3), Json(1e308), Json(9e15), Json("1e400"), Json("1e308"), Json("9e15")}) {
         SCOPED_TRACE(fee.dump());
         Json result = previewResult();
         result["dispatch"]["price"] = fee;
@@ -309,6 +310,72 @@ TEST_F(FruitOrder, ADeliveryFeeTheOrderCannotCountIsNone) {
         EXPECT_EQ(label("mailcostLabel@0.1"), "快递 0");
         EXPECT_EQ(label("FreightLabel@2.0"), "￥0.00");
         EXPECT_EQ(pay(), "需付:￥110.00元");
+    }
+}
+
+TEST_F(FruitOrder, AmountsWrittenWithAnExponentAreReadWhole) {
+    Json result = previewResult();
+    result["realprice"] = "1.1e2";
+    result["goods_price"] = 1e2;
+    result["dispatch"]["price"] = "1E1";
+    result["deductcredit"] = "2e1";
+    openBuyNow(result);
+    EXPECT_EQ(label("mailcostLabel@0.1"), "快递 1E1");
+    EXPECT_EQ(label("sumpriceLabel@2.0"), "￥100.00");
+    EXPECT_EQ(label("FreightLabel@2.0"), "￥10.00");
+    EXPECT_EQ(pay(), "需付:￥110.00元");
+    flip(0, true);
+    EXPECT_EQ(pay(), "需付:￥90.00元");
+
+    confirmation->setDispatchname("顺丰");
+    confirmation->setDispatchprice(2.5e1);
+    confirmation->setDispatchid("8");
+    settle();
+    EXPECT_EQ(label("FreightLabel@2.0"), "￥25.00");
+    EXPECT_EQ(pay(), "需付:￥105.00元");
+}
+
+// Each amount of the preview in turn, written so that cents cannot hold it: the screen shows what it
+// shows when that amount is a text that is no amount, and nowhere the largest amount or a first
+// digit.
+TEST_F(FruitOrder, AnAmountCentsCannotHoldIsTakenAsOneThatIsNoAmount) {
+    struct Case {
+        const char* where;    // in the preview's result
+        bool chooseDelivery;  // a fee of 12.5 chosen, so that the pay row counts the goods amount
+        const char* pay;
+    };
+    const Case cases[] = {
+        {"/realprice", false, "需付:￥0.00元"},
+        {"/goods_price", true, "需付:￥12.50元"},
+        {"/dispatch/price", false, "需付:￥110.00元"},
+        {"/deductcredit", false, "需付:￥110.00元"},
+    };
+    // The rows that show amounts, and how many coin rows there are; the sum row shows the service's
+    // text as it came.
+    const auto amounts = [&](const char* where, const Json& value, bool chooseDelivery) {
+        Json result = previewResult();
+        result[Json::json_pointer(where)] = value;
+        openBuyNow(result);
+        if (chooseDelivery) {
+            confirmation->setDispatchname("顺丰");
+            confirmation->setDispatchprice(12.5);
+            confirmation->setDispatchid("8");
+            settle();
+        }
+        const std::string text = screenText();
+        for (const char* never : {"10000000000", "￥1.00", "￥9.00"}) EXPECT_THAT(text, testing::Not(HasSubstr(never)));
+        return std::vector<std::string>{label("mailcostLabel@0.1"), label("sumpriceLabel@2.0"),
+                                        label("FreightLabel@2.0"), pay(),
+                                        std::to_string(confirmation->coinRows().size())};
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        const auto noAmount = amounts(c.where, "abc", c.chooseDelivery);
+        EXPECT_EQ(noAmount[3], c.pay);
+        for (const Json& value : {Json("1e308"), Json(1e308), Json("1e400"), Json("inf"), Json(9e15)}) {
+            SCOPED_TRACE(value.dump());
+            EXPECT_EQ(amounts(c.where, value, c.chooseDelivery), noAmount);
+        }
     }
 }
 

@@ -121,12 +121,25 @@ TEST_F(ShopCart, TotalOfTheSelectedRowsIsExact) {
         {{{"c1", "1", 12.8, 2}, {"c2", "2", "0.10", 3}}, {1, 0}, "25.90"},
         {{{"c1", "1", 10, 3}, {"c2", "2", "5.5", 2}}, {}, "0.00"},
         {{{"c1", "1", 10, 3}, {"c2", "2", "abc", 2}}, {1}, "0.00"},
+        {{{"c1", "1", 10, 3}, {"c2", "2", "1e2", 2}, {"c3", "3", "5.5", 2}}, {0, 1, 2}, "241.00"},
+        {{{"c1", "1", "1.5e2", 1}, {"c2", "2", 1e3, 1}}, {0, 1}, "1150.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.total);
         open(c.lines);
         for (int row : c.selected) command("row " + std::to_string(row));
         EXPECT_EQ(total(), c.total);
+    }
+}
+
+TEST_F(ShopCart, APriceCentsCannotHoldCountsAsAPriceThatIsNoAmount) {
+    // Beside two ordinary lines (10 × 3 and 5.5 × 2): never its first digit, never the largest amount.
+    for (const Json& price : {Json("abc"), Json("1e308"), Json(1e308), Json("1e400"), Json("inf")}) {
+        SCOPED_TRACE(price.dump());
+        open({{"c1", "1", 10, 3}, {"c2", "2", price, 2}, {"c3", "3", "5.5", 2}});
+        tap("allSelectBtn");
+        EXPECT_EQ(total(), "41.00");
+        EXPECT_EQ(findViewAs<kit::ui::Label>("priceLab@1")->text, kit::textOf(price));
     }
 }
 

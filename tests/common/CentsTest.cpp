@@ -17,7 +17,7 @@ TEST(Cents, ReadsServiceValuesExactly) {
         {"100.00", 10000}, {"12.5", 1250},   {12.5, 1250},       {"0.1", 10},       {0.29, 29},
         {"12.345", 1235},  {"12.344", 1234}, {" -3.05元", -305}, {"7abc", 700},     {300, 30000},
         {"abc", 0},        {nullptr, 0},     {kit::Json::object(), 0}, {true, 0},
-        {"99999999999999999999", 1'000'000'000'000},
+        {"99999999999999999999", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value.dump());
@@ -30,7 +30,7 @@ TEST(Cents, AnAmountCentsCannotHoldIsNoAmount) {
     struct Case {
         kit::Json value;
         std::optional<std::int64_t> exactly;  // nothing: no amount
-        std::int64_t of;                      // what of() reads, never 0 for a huge number
+        std::int64_t of;                      // what of() reads: 0 where there is no amount
     };
     const Case cases[] = {
         {"12.50", 1250, 1250},
@@ -38,11 +38,11 @@ TEST(Cents, AnAmountCentsCannotHoldIsNoAmount) {
         {".5", 50, 50},
         {"10000000000.00", limit, limit},
         {1e10, limit, limit},
-        {"10000000000.01", std::nullopt, limit},
-        {9e15, std::nullopt, limit},
-        {9'000'000'000'000'000LL, std::nullopt, limit},
-        {1e308, std::nullopt, limit},
-        {-1e308, std::nullopt, -limit},
+        {"10000000000.01", std::nullopt, 0},
+        {9e15, std::nullopt, 0},
+        {9'000'000'000'000'000LL, std::nullopt, 0},
+        {1e308, std::nullopt, 0},
+        {-1e308, std::nullopt, 0},
         {"abc", std::nullopt, 0},
         {"-", std::nullopt, 0},
         {nullptr, std::nullopt, 0},
@@ -59,9 +59,73 @@ TEST(Cents, AnAmountCentsCannotHoldIsNoAmount) {
     }
 }
 
+TEST(Cents, ReadsTheWholeNumberItsExponentIncluded) {
+    constexpr std::int64_t limit = Cents::kLimit;
+    struct Case {
+        kit::Json value;
+        std::optional<std::int64_t> cents;  // nothing: no amount, or none that cents hold
+    };
+    const Case cases[] = {
+        // Written with an exponent, as a text or a number.
+        {"1e3", 100000},
+        {1e3, 100000},
+        {"1.5e2", 15000},
+        {"1E2", 10000},
+        {"-2e1", -2000},
+        {"+5e-1", 50},
+        {".5e1", 500},
+        {"1e2元", 10000},
+        // Half up on the digits as written, after the point has moved.
+        {"1.2345e1", 1235},
+        {"1.2344e1", 1234},
+        {"5e-3", 1},
+        {"4.9e-3", 0},
+        {"1e-400", 0},
+        {"1e-99999999999999999999", 0},
+        {"1.005", 101},
+        {1.005, 101},
+        // An exponent without digits is not part of the number.
+        {"1e", 100},
+        {"2E+", 200},
+        // A text's leading number, as the service writes amounts with their unit.
+        {"12.5abc", 1250},
+        // Up to the limit and no further.
+        {"1e10", limit},
+        {"-1e10", -limit},
+        {"1.00000000001e10", std::nullopt},
+        {"1e308", std::nullopt},
+        {1e308, std::nullopt},
+        {-1e308, std::nullopt},
+        {"1e400", std::nullopt},
+        {"-1e400", std::nullopt},
+        {"1e99999999999999999999", std::nullopt},
+        // No amount at all.
+        {"inf", std::nullopt},
+        {"-inf", std::nullopt},
+        {"infinity", std::nullopt},
+        {"nan", std::nullopt},
+        {std::numeric_limits<double>::infinity(), std::nullopt},
+        {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"e5", std::nullopt},
+        {".e1", std::nullopt},
+        {"--5", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.is_string() ? c.value.get<std::string>() : c.value.dump());
+        const auto exactly = Cents::exactly(c.value);
+        EXPECT_EQ(exactly.has_value(), c.cents.has_value());
+        if (exactly && c.cents) {
+            EXPECT_EQ(exactly->value(), *c.cents);
+        }
+        EXPECT_EQ(Cents::of(c.value).value(), c.cents.value_or(0));
+    }
+}
+
 TEST(Cents, HugeOrderTotalsStayAtTheLargestAmount) {
     constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
-    const Cents price = Cents::of("99999999999999999999");
+    const Cents price = Cents::of("10000000000.00");  // the largest price read
     EXPECT_EQ((price * std::numeric_limits<std::int32_t>::max()).value(), most);
     EXPECT_EQ((price * -3'000'000'000LL).value(), -most);
     EXPECT_EQ((price * -3'000'000'000LL).fixed2(), "-92233720368547758.07");

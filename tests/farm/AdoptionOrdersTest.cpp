@@ -50,6 +50,9 @@ TEST_F(AdoptionOrdersTest, RowShowsTheOrdersTotal) {
         {"24.68", "12.34", 2, "24.68"},
         {nullptr, "0.35", "3", "1.05"},
         {nullptr, 12.5, 3, "37.50"},
+        {nullptr, "1.5e2", 2, "300.00"},
+        {nullptr, "abc", 2, "0.00"},
+        {nullptr, "1e308", 2, "0.00"},  // as a price that is no amount
         {198, "99.00", "2", "198"},  // the service's figure as it comes
         {nullptr, nullptr, "2", ""},
     };

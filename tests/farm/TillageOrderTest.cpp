@@ -88,6 +88,7 @@ TEST_F(TillageOrder, DeductionRowsFollowThePreviewsMaxima) {
         {"220", 12.5, nullptr, {"种子币可抵扣:12.5元"}},
         {"220", "0.00", -5, {}},
         {"220", "0.5", 0, {"种子币可抵扣:0.5元"}},
+        {"220", "1e1", 1e308, {"种子币可抵扣:1e1元"}},  // a maximum cents cannot hold offers nothing
         {"244", 20, 300, {}},
     };
     for (const auto& c : cases) {
@@ -97,6 +98,24 @@ TEST_F(TillageOrder, DeductionRowsFollowThePreviewsMaxima) {
         EXPECT_EQ(service.requestsTo(kPreview).back().field("total"), "2");
         EXPECT_THAT(deductionRows(), ElementsAreArray(c.rows));
         EXPECT_EQ(due(), "需付:￥100.00元");
+    }
+}
+
+TEST_F(TillageOrder, APriceIsReadWholeOrNotAtAll) {
+    // Two seedlings: a price with an exponent counts whole; one that cents cannot hold counts as a
+    // price that is no amount, never as its first digit or the largest amount.
+    struct Case {
+        kit::Json price;
+        const char* due;
+    };
+    const Case cases[] = {
+        {"1e2", "需付:￥200.00元"}, {1.5e2, "需付:￥300.00元"}, {"abc", "需付:￥0.00元"},
+        {"1e308", "需付:￥0.00元"}, {1e308, "需付:￥0.00元"},  {"1e400", "需付:￥0.00元"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.price.dump());
+        open("220", c.price, 2, 0, 0);
+        EXPECT_EQ(due(), c.due);
     }
 }
 
