@@ -93,6 +93,17 @@ std::optional<std::size_t> heapInUse() {
 #endif
 }
 
+// Whether the heap comes back within `slack` of `before` (waiting up to five seconds for the
+// server's thread to let go of what it held); true where the heap cannot be measured.
+bool heapReturnsTo(std::optional<std::size_t> before, std::size_t slack) {
+    for (int i = 0; i < 100; ++i) {
+        const auto now = heapInUse();
+        if (!before || !now || *now < *before + slack) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 
 class WebScreenTest : public support::ScreenHarness {
 protected:
@@ -502,12 +513,10 @@ TEST_F(WebScreenTest, FloodsWithoutTheTokenNeverStallTheOwner) {
     const auto during = heapInUse();
     for (auto& t : strangers) t.join();
     held.clear();
-    pumpUntil([] { return false; }, std::chrono::milliseconds(300));
-    const auto after = heapInUse();
-    if (before && during && after) {
+    if (before && during) {
         EXPECT_LT(*during, *before + (32u << 20)) << "the strangers' connections hold little each";
-        EXPECT_LT(*after, *before + (1u << 20)) << "what they held came back";
     }
+    EXPECT_TRUE(heapReturnsTo(before, 1u << 20)) << "what they held came back";
     EXPECT_EQ(request("GET", "/screen?since=0").status, 200);
 }
 
@@ -533,10 +542,7 @@ TEST_F(WebScreenTest, LongPollsWhosePageWentAwayLeaveNothingBehind) {
     drop(500);
     const auto before = heapInUse();
     drop(20000);
-    const auto after = heapInUse();
-    if (before && after) {
-        EXPECT_LT(*after, *before + (1u << 20));
-    }
+    EXPECT_TRUE(heapReturnsTo(before, 1u << 20));
     // The screen still waits and answers.
     auto waiting = send("GET", "/screen?since=" + std::to_string(version));
     kit::RunLoop::main().post([this] { live->clockLabel->text = "changed"; });
