@@ -46,11 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!token.empty() && !kit::web::sameSecret(token, token)) std::abort();
     if (kit::web::sameSecret(token, "")) std::abort();
 
-    bool known = false;
     std::string why;
-    const auto action = kit::web::readAction(request.path, request.body, known, why);
-    if (action && !known) std::abort();
-    if (!action && known && why.empty()) std::abort();
+    const auto action = kit::web::readAction(request.path, request.body, why);
+    if (action && !kit::web::isAction(request.path)) std::abort();
+    if (!action && why.empty()) std::abort();
     if (!action) return 0;
     namespace act = kit::web::action;
     if (const auto* click = std::get_if<act::Click>(&*action); click && !finite({click->x, click->y})) std::abort();

@@ -47,9 +47,15 @@ std::optional<std::string> words(const nlohmann::json& body, const char* key) {
 
 }  // namespace
 
-std::optional<Action> readAction(const std::string& path, const std::string& body, bool& known, std::string& why) {
-    known = path == "/click" || path == "/drag" || path == "/type" || path == "/return" || path == "/command";
-    if (!known) return std::nullopt;
+bool isAction(std::string_view path) {
+    return path == "/click" || path == "/drag" || path == "/type" || path == "/return" || path == "/command";
+}
+
+std::optional<Action> readAction(const std::string& path, const std::string& body, std::string& why) {
+    if (!isAction(path)) {
+        why = "No such action";
+        return std::nullopt;
+    }
     const auto json = nlohmann::json::parse(body, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         why = "The body is not a JSON object";

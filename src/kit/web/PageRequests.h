@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace kit::web {
@@ -36,9 +37,10 @@ struct Command {
 }  // namespace action
 using Action = std::variant<action::Click, action::Drag, action::Type, action::Return, action::Command>;
 
-// The action a POST to `path` with `body` asks for. `known` is false when `path` names no action;
-// nothing comes back, with `known` true, when the body is not what the action needs (`why` says
-// what is wrong).
-std::optional<Action> readAction(const std::string& path, const std::string& body, bool& known, std::string& why);
+// Whether a POST to `path` asks for an action.
+bool isAction(std::string_view path);
+// The action a POST to `path` with `body` asks for; nothing when `path` names no action or the body
+// is not what the action needs (`why` says what is wrong).
+std::optional<Action> readAction(const std::string& path, const std::string& body, std::string& why);
 
 }  // namespace kit::web

@@ -231,14 +231,13 @@ struct WebScreen::State : std::enable_shared_from_this<State> {
     // Server's thread: queues one action for the main loop, which answers with what it said and
     // the screen after it. False when the path names no action.
     bool act(const HttpRequest& req, const HttpServer::Reply& reply) {
-        bool known = false;
-        std::string why;
-        auto action = readAction(req.path, req.body, known, why);
-        if (!known) return false;
+        if (!isAction(req.path)) return false;
         if (auto refusal = refusedAction(req)) {
             reply.send(guarded(std::move(*refusal)));
             return true;
         }
+        std::string why;
+        auto action = readAction(req.path, req.body, why);
         if (!action) {
             reply.send(guarded(plain(400, why)));
             return true;
