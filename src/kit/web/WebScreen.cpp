@@ -1,6 +1,7 @@
 #include "kit/web/WebScreen.h"
 
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/Url.h"
 #include "kit/ui/TextField.h"
 #include "kit/web/Drawing.h"
 #include "kit/web/HttpServer.h"
@@ -11,6 +12,7 @@
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -99,6 +101,15 @@ std::string randomToken() {
 bool isPageFile(const HttpRequest& req) {
     return (req.method == "GET" || req.method == "HEAD") &&
            (req.path == "/" || req.path == "/page.js" || req.path == "/page.css");
+}
+
+// Whether a request's head announces a body: a length above 0, or any transfer coding.
+bool carriesBody(const HttpRequest& req) {
+    return std::any_of(req.headers.begin(), req.headers.end(), [](const auto& header) {
+        const auto& [name, value] = header;
+        if (equalsIgnoringCase(name, "Transfer-Encoding")) return true;
+        return equalsIgnoringCase(name, "Content-Length") && value.find_first_not_of("0 \t") != std::string::npos;
+    });
 }
 
 }  // namespace
@@ -194,9 +205,13 @@ struct WebScreen::State : std::enable_shared_from_this<State> {
         return jsonAnswer(dumped(composeLocked()));
     }
 
+    bool holdsToken(const HttpRequest& req) const { return sameSecret(tokenOf(req), token); }
+
     // Server's thread, before a request's body is read: only requests addressed to this server by
-    // its loopback name, carrying this run's token, get further (the page's own files need no
-    // token). A refusal closes the connection.
+    // its loopback name, carrying this run's token, get further. Without the token, only a plain
+    // request for one of the page's own files does: no body, and its answer closes the connection
+    // (pageFile), so a stranger's connection lives no longer than its head's time and one answer.
+    // A refusal closes the connection.
     std::optional<HttpResponse> gate(const HttpRequest& req) const {
         const std::string host = req.header("Host");
         const auto colon = host.rfind(':');
@@ -207,7 +222,7 @@ struct WebScreen::State : std::enable_shared_from_this<State> {
         }
         bool given = false;
         const std::string carried = tokenOf(req, &given);
-        if (sameSecret(carried, token) || (!given && isPageFile(req))) return std::nullopt;
+        if (sameSecret(carried, token) || (!given && isPageFile(req) && !carriesBody(req))) return std::nullopt;
         return guarded(plain(403, "This screen opens only at the address mivo printed when it started"));
     }
 
@@ -356,9 +371,9 @@ struct WebScreen::State : std::enable_shared_from_this<State> {
     void handle(HttpRequest& req, const HttpServer::Reply& reply) {
         const std::string& path = req.path;
         if (req.method == "GET" || req.method == "HEAD") {
-            if (path == "/") return reply.send(guarded({200, "text/html; charset=utf-8", {}, kPageHtml}));
-            if (path == "/page.js") return reply.send(guarded({200, "text/javascript; charset=utf-8", {}, kPageScript}));
-            if (path == "/page.css") return reply.send(guarded({200, "text/css; charset=utf-8", {}, kPageStyle}));
+            if (path == "/") return reply.send(pageFile(req, "text/html; charset=utf-8", kPageHtml));
+            if (path == "/page.js") return reply.send(pageFile(req, "text/javascript; charset=utf-8", kPageScript));
+            if (path == "/page.css") return reply.send(pageFile(req, "text/css; charset=utf-8", kPageStyle));
             if (path == "/screen") return screenSince(req, reply);
             if (path.starts_with("/image/") && path.find('/', 7) == std::string::npos) {
                 return picture(path.substr(7), reply);
@@ -367,6 +382,13 @@ struct WebScreen::State : std::enable_shared_from_this<State> {
             if (act(req, reply)) return;
         }
         reply.send(guarded(plain(404, "Not here")));
+    }
+
+    // One of the page's own files; asked for without the token, its answer ends the connection.
+    HttpResponse pageFile(const HttpRequest& req, const char* type, const char* file) const {
+        HttpResponse response = guarded({200, type, {}, file});
+        if (!holdsToken(req)) response.headers.emplace_back("Connection", "close");
+        return response;
     }
 
     static void picture(const std::string& name, const HttpServer::Reply& reply) {
@@ -390,7 +412,7 @@ WebScreen::WebScreen(sim::Driver& driver, sim::Screen::WindowSource window)
 
 WebScreen::~WebScreen() { stop(); }
 
-bool WebScreen::start(int port, std::string& error) {
+bool WebScreen::start(int port, std::string& error, ServerLimits limits) {
     auto& s = *state_;
     if (s.server) {
         error = "already serving";
@@ -412,7 +434,8 @@ bool WebScreen::start(int port, std::string& error) {
         [weak](const HttpRequest& req) -> std::optional<HttpResponse> {
             auto self = weak.lock();
             return self ? self->gate(req) : std::optional(stoppingAnswer());
-        });
+        },
+        limits);
     if (port < 0 || port > 65535 || !server->start("127.0.0.1", port, error)) {
         error = "cannot listen on 127.0.0.1:" + std::to_string(port) + " (is the port in use?)";
         return false;

@@ -37,12 +37,15 @@
 // are shared by every port of a host. A request without the token is refused (403) before its body
 // is read and its connection closed, so another user of the machine who finds the port sees and
 // does nothing; only the page's own files (/, /page.js, /page.css), which hold nothing of the
-// screen, are given without it, so a reloaded tab starts again. Actions must come as JSON from the
-// page's own origin (a browser sends another site's request with its Origin, or asks first, which is
-// refused). The page runs only its own script (Content-Security-Policy) and puts every text in as
-// text.
+// screen, are given without it, so a reloaded tab starts again: asked for with GET or HEAD and no
+// body, one a connection (the answer closes it). So a connection that has not shown the token lives
+// no longer than the server's head time and one answer, whatever it sends. Actions must come as
+// JSON from the page's own origin (a browser sends another site's request with its Origin, or asks
+// first, which is refused). The page runs only its own script (Content-Security-Policy) and puts
+// every text in as text.
 #include "kit/sim/Driver.h"
 #include "kit/sim/Screen.h"
+#include "kit/web/HttpServer.h"
 
 #include <chrono>
 #include <cstdint>
@@ -63,7 +66,8 @@ public:
     // Listens on 127.0.0.1:`port` (0: a free port the system picks) and has the screen drawn on the
     // main loop; from then on the main loop draws it again after its work (RunLoop::setAfterWork).
     // False, with the reason in `error`, when it cannot.
-    bool start(int port, std::string& error);
+    // `limits` bound what the server's connections may hold (kit/web/HttpServer.h).
+    bool start(int port, std::string& error, ServerLimits limits = {});
     // Stops answering; requests waiting for the main loop are answered 503. Also on destruction.
     void stop();
     int port() const;

@@ -520,6 +520,68 @@ TEST_F(WebScreenTest, FloodsWithoutTheTokenNeverStallTheOwner) {
     EXPECT_EQ(request("GET", "/screen?since=0").status, 200);
 }
 
+// Strangers without the token, each pattern holding every connection place of a server with a
+// short head time: whatever they send, each connection is closed by the head time and one answer,
+// and the owner is served after them. The owner's own connection stays open for the next request.
+TEST_F(WebScreenTest, AConnectionWithoutTheTokenLivesAtMostTheHeadTimeAndOneAnswer) {
+    web.stop();
+    kit::web::ServerLimits limits;
+    limits.connections = 8;
+    limits.headTime = std::chrono::milliseconds(300);
+    std::string error;
+    ASSERT_TRUE(web.start(0, error, limits)) << error;
+    const int port = web.port();
+    const std::string pageHead = "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n";
+    struct Case {
+        const char* what;
+        std::string start;  // sent at once
+        std::string piece;  // then every 50 ms until the server closes
+        int status;         // the one answer the stranger gets (0: none)
+    };
+    const std::vector<Case> cases = {
+        {"a body trickled after a page file's head", pageHead + "Content-Length: 65536\r\n\r\n", "x", 403},
+        {"a body in chunks after a page file's head", pageHead + "Transfer-Encoding: chunked\r\n\r\n", "1\r\nx\r\n", 403},
+        {"a page file asked for again and again on one connection", pageHead + "\r\n", pageHead + "\r\n", 200},
+        {"a head trickled a byte at a time", pageHead + "X-Slow: ", "a", 0},
+    };
+    const auto deadline = limits.headTime + std::chrono::seconds(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto started = std::chrono::steady_clock::now();
+        std::vector<webtest::Connection> strangers;
+        for (std::size_t i = 0; i < limits.connections; ++i) strangers.emplace_back(port).send(c.start);
+        if (c.status != 0) {
+            for (auto& stranger : strangers) {
+                const auto reply = stranger.read(std::chrono::seconds(1));
+                EXPECT_EQ(reply.status, c.status);
+                EXPECT_EQ(reply.header("Connection"), "close");
+            }
+        }
+        std::vector<bool> closed(strangers.size(), false);
+        while (std::count(closed.begin(), closed.end(), false) > 0 &&
+               std::chrono::steady_clock::now() - started < deadline) {
+            for (std::size_t i = 0; i < strangers.size(); ++i) {
+                if (!closed[i]) closed[i] = strangers[i].closedByServer(std::chrono::milliseconds(0));
+                if (!closed[i]) strangers[i].send(c.piece);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_EQ(std::count(closed.begin(), closed.end(), true), std::ssize(strangers)) << "closed by the deadline";
+        for (auto& stranger : strangers) EXPECT_EQ(stranger.read(std::chrono::milliseconds(0)).status, 0) << "one answer only";
+        EXPECT_EQ(request("GET", "/screen?since=0").status, 200);
+    }
+
+    // The owner keeps the connection: the page, then its script, then the screen on one of them.
+    webtest::Connection owner(port);
+    const Headers pass = {{"Authorization", web.authorization()}};
+    for (const char* target : {"/", "/page.js", "/screen?since=0"}) {
+        owner.send(webtest::request("GET", target, port, pass));
+        const auto reply = owner.read(std::chrono::seconds(2));
+        EXPECT_EQ(reply.status, 200) << target;
+        EXPECT_NE(reply.header("Connection"), "close") << target;
+    }
+}
+
 // Pages that went away while waiting for a change: each waiting request is let go, with all it
 // held, once its time is up.
 TEST_F(WebScreenTest, LongPollsWhosePageWentAwayLeaveNothingBehind) {
