@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 #include <string_view>
 
 namespace {
@@ -89,8 +88,9 @@ std::optional<Cents> Cents::exactly(const kit::Json& value) {
 }
 
 std::string Cents::fixed2() const {
-    const std::int64_t magnitude = std::llabs(cents_);
-    const std::int64_t fraction = magnitude % 100;
+    // Unsigned, so that the lowest 64-bit value has a magnitude too.
+    const std::uint64_t magnitude = cents_ < 0 ? 0 - static_cast<std::uint64_t>(cents_) : static_cast<std::uint64_t>(cents_);
+    const std::uint64_t fraction = magnitude % 100;
     std::string text = cents_ < 0 ? "-" : "";
     text += std::to_string(magnitude / 100);
     text += fraction < 10 ? ".0" : ".";

@@ -34,17 +34,29 @@ public:
     // Without trailing zeros: "12.5", "280", "0.05".
     std::string plain() const;
 
-    friend constexpr Cents operator+(Cents a, Cents b) { return Cents(a.cents_ + b.cents_); }
-    friend constexpr Cents operator-(Cents a, Cents b) { return Cents(a.cents_ - b.cents_); }
-    // A product beyond 64 bits (a large price times a huge count) stays at the largest amount.
+    // The largest amount either way. A sum, difference or product beyond it (a huge price times a
+    // huge count, a sum of such totals) stays at the largest amount of its sign: no total wraps or
+    // changes sign.
+    static constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+
+    friend constexpr Cents operator+(Cents a, Cents b) {
+        std::int64_t sum = 0;
+        return __builtin_add_overflow(a.cents_, b.cents_, &sum) ? most(b.cents_ < 0) : held(sum);
+    }
+    friend constexpr Cents operator-(Cents a, Cents b) {
+        std::int64_t difference = 0;
+        return __builtin_sub_overflow(a.cents_, b.cents_, &difference) ? most(b.cents_ > 0) : held(difference);
+    }
     friend constexpr Cents operator*(Cents a, std::int64_t n) {
         std::int64_t product = 0;
-        if (__builtin_mul_overflow(a.cents_, n, &product))
-            return Cents(((a.cents_ < 0) != (n < 0) ? -1 : 1) * std::numeric_limits<std::int64_t>::max());
-        return Cents(product);
+        return __builtin_mul_overflow(a.cents_, n, &product) ? most((a.cents_ < 0) != (n < 0)) : held(product);
     }
     friend constexpr auto operator<=>(Cents, Cents) = default;
 
 private:
+    static constexpr Cents most(bool negative) { return Cents(negative ? -kMost : kMost); }
+    // The lowest 64-bit value lies one beyond -kMost.
+    static constexpr Cents held(std::int64_t cents) { return Cents(cents < -kMost ? -kMost : cents); }
+
     std::int64_t cents_ = 0;
 };

@@ -20,18 +20,6 @@ using kit::ui::IndexPath;
 using kit::ui::Label;
 using kit::ui::TableView;
 
-namespace {
-
-// a + b, staying at the largest amount instead of overflowing.
-Cents add(Cents a, Cents b) {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a.value(), b.value(), &sum))
-        return Cents(b.value() < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max());
-    return Cents(sum);
-}
-
-}  // namespace
-
 void ShopCartViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->backgroundColor = kit::ui::Color::white();
@@ -169,7 +157,7 @@ void ShopCartViewController::selectBtnClick(kit::ui::Button& sender) {
 Cents ShopCartViewController::totalPrice() {
     Cents total;
     for (const auto& row : infoArr)
-        if (row->selectState) total = add(total, row->lineTotal());
+        if (row->selectState) total = total + row->lineTotal();
     allPriceLab->text = total.fixed2();
     return total;
 }

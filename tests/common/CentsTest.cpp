@@ -132,6 +132,61 @@ TEST(Cents, HugeOrderTotalsStayAtTheLargestAmount) {
     EXPECT_EQ((Cents(1250) * 3).value(), 3750);
 }
 
+// Sums, differences and products at the ends of 64 bits: each stays at the largest amount of its
+// sign, never wraps, never lands on the lowest 64-bit value (which has no negation).
+TEST(Cents, ExtremeSumsDifferencesAndProductsStayAtTheLargestAmountOfTheirSign) {
+    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t count = std::numeric_limits<std::int32_t>::max();  // the largest count read
+    const Cents price = Cents::of("10000000000.00"), lowPrice = Cents::of("-10000000000.00");
+    const Cents top(most), bottom(-most);
+    struct Case {
+        const char* what;
+        Cents result;
+        std::int64_t cents;
+    };
+    const Case cases[] = {
+        {"largest price × largest count", price * count, most},
+        {"largest price × -largest count", price * -count, -most},
+        {"lowest price × largest count", lowPrice * count, -most},
+        {"lowest price × -largest count", lowPrice * -count, most},
+        {"three lowest line totals", lowPrice * count + lowPrice * count + lowPrice * count, -most},
+        {"held + held", top + top, most},
+        {"held + 1", top + Cents(1), most},
+        {"-held + -held", bottom + bottom, -most},
+        {"-held + -1 (the lowest 64-bit value)", bottom + Cents(-1), -most},
+        {"held + -held", top + bottom, 0},
+        {"-held - largest price", bottom - price, -most},
+        {"-held - held", bottom - top, -most},
+        {"held - -held", top - bottom, most},
+        {"0 - -held", Cents() - bottom, most},
+        {"held - held", top - top, 0},
+        {"lowest 64-bit value × -1", Cents(lowest) * -1, most},
+        {"lowest 64-bit value + 0", Cents(lowest) + Cents(), -most},
+        {"lowest 64-bit value - 1", Cents(lowest) - Cents(1), -most},
+        {"0 - lowest 64-bit value", Cents() - Cents(lowest), most},
+        {"ordinary sum", Cents(1250) + Cents(-305), 945},
+        {"ordinary difference", Cents(1250) - Cents(2000), -750},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.result.value(), c.cents) << c.what;
+
+    struct Written {
+        std::int64_t cents;
+        const char* fixed2;
+        const char* plain;
+    };
+    const Written written[] = {
+        {most, "92233720368547758.07", "92233720368547758.07"},
+        {-most, "-92233720368547758.07", "-92233720368547758.07"},
+        {lowest, "-92233720368547758.08", "-92233720368547758.08"},
+        {lowest + 8, "-92233720368547758.00", "-92233720368547758"},
+    };
+    for (const auto& w : written) {
+        EXPECT_EQ(Cents(w.cents).fixed2(), w.fixed2) << w.cents;
+        EXPECT_EQ(Cents(w.cents).plain(), w.plain) << w.cents;
+    }
+}
+
 TEST(Cents, WritesTwoDecimalsOrPlain) {
     struct Case {
         std::int64_t cents;

@@ -161,6 +161,14 @@ TEST_F(TillageOrder, SwitchesChangeTheAmountDue) {
          200,
          500,
          {{'c', true, "0.00", "500元", "0", "1"}, {'s', true, "0.00", "0元", "1", "1"}, {'c', false, "0.00", "0元", "1", "0"}}},
+        // A total held at the largest amount of its sign: the deduction never wraps it round.
+        {"lowest total past 64 bits", "-10000000000.00", 2147483647, "10000000000.00", 0, {{'s', true, "0.00", "", "1", "0"}}},
+        {"largest total past 64 bits",
+         "10000000000.00",
+         2147483647,
+         "10000000000.00",
+         0,
+         {{'s', true, "92233710368547758.07", "", "1", "0"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
