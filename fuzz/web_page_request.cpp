@@ -1,8 +1,9 @@
 // What the web screen reads of the page's requests itself, once the HTTP server has parsed them:
 // the token a request carries (its Authorization header or its ?token=) and the action a POST
-// asks for (a click, a drag, typing, the return key, a command line). The first byte chooses the
-// path; the rest is the Authorization value, the query's token and the body, split at the first
-// two line ends. Whatever arrives, an action holds only what the screen can take.
+// asks for (a click, a drag, typing, the return key, a command line), and whether its head
+// announces a body. The first byte's low six bits choose the path, its top bit adds a
+// Transfer-Encoding and the next one the body's Content-Length; the rest is the Authorization
+// value, the query's token and the body, split at the first two line ends. Whatever arrives, an action holds only what the screen can take.
 #include "FuzzSupport.h"
 #include "kit/web/PageRequests.h"
 
@@ -33,12 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view rest = fuzz::text(data + 1, size - 1);
     kit::web::HttpRequest request;
     request.method = "POST";
-    request.path = kPaths[data[0] % std::size(kPaths)];
+    request.path = kPaths[(data[0] & 0x3f) % std::size(kPaths)];
     const std::string_view authorization = cut(rest);
     if (!authorization.empty()) request.headers.emplace_back("authorization", std::string(authorization));
     const std::string_view queryToken = cut(rest);
     if (!queryToken.empty()) request.params.emplace_back("token", std::string(queryToken));
     request.body = std::string(rest);
+    const bool chunked = data[0] & 0x80, announced = data[0] & 0x40;
+    if (chunked) request.headers.emplace_back("Transfer-Encoding", "chunked");
+    if (announced) request.headers.emplace_back("Content-Length", std::to_string(request.body.size()));
+    if (kit::web::carriesBody(request) != (chunked || (announced && !request.body.empty()))) std::abort();
 
     bool given = false;
     const std::string token = kit::web::tokenOf(request, &given);

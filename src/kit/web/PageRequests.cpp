@@ -1,7 +1,10 @@
 #include "kit/web/PageRequests.h"
 
+#include "kit/foundation/Url.h"
+
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kit::web {
@@ -26,6 +29,14 @@ bool sameSecret(const std::string& given, const std::string& secret) {
         differ |= static_cast<unsigned char>(given[i] ^ secret[i]);
     }
     return differ == 0;
+}
+
+bool carriesBody(const HttpRequest& request) {
+    return std::any_of(request.headers.begin(), request.headers.end(), [](const auto& header) {
+        const auto& [name, value] = header;
+        if (equalsIgnoringCase(name, "Transfer-Encoding")) return true;
+        return equalsIgnoringCase(name, "Content-Length") && value.find_first_not_of("0 \t") != std::string::npos;
+    });
 }
 
 namespace {

@@ -20,6 +20,9 @@ std::string tokenOf(const HttpRequest& request, bool* given = nullptr);
 // Whether `given` is `secret`, in a time that does not depend on where they differ.
 bool sameSecret(const std::string& given, const std::string& secret);
 
+// Whether a request's head announces a body: a Content-Length above 0, or any Transfer-Encoding.
+bool carriesBody(const HttpRequest& request);
+
 namespace action {
 struct Click {
     double x, y;

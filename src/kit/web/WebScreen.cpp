@@ -1,7 +1,6 @@
 #include "kit/web/WebScreen.h"
 
 #include "kit/foundation/RunLoop.h"
-#include "kit/foundation/Url.h"
 #include "kit/ui/TextField.h"
 #include "kit/web/Drawing.h"
 #include "kit/web/HttpServer.h"
@@ -12,7 +11,6 @@
 #include <sys/random.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -101,15 +99,6 @@ std::string randomToken() {
 bool isPageFile(const HttpRequest& req) {
     return (req.method == "GET" || req.method == "HEAD") &&
            (req.path == "/" || req.path == "/page.js" || req.path == "/page.css");
-}
-
-// Whether a request's head announces a body: a length above 0, or any transfer coding.
-bool carriesBody(const HttpRequest& req) {
-    return std::any_of(req.headers.begin(), req.headers.end(), [](const auto& header) {
-        const auto& [name, value] = header;
-        if (equalsIgnoringCase(name, "Transfer-Encoding")) return true;
-        return equalsIgnoringCase(name, "Content-Length") && value.find_first_not_of("0 \t") != std::string::npos;
-    });
 }
 
 }  // namespace
