@@ -3,7 +3,8 @@
 // asks for (a click, a drag, typing, the return key, a command line), and whether its head
 // announces a body. The first byte's low six bits choose the path, its top bit adds a
 // Transfer-Encoding and the next one the body's Content-Length; the rest is the Authorization
-// value, the query's token and the body, split at the first two line ends. Whatever arrives, an action holds only what the screen can take.
+// value, the query's token and the body, split at the first two line ends. Whatever arrives, an
+// action holds only what the screen can take.
 #include "FuzzSupport.h"
 #include "kit/web/PageRequests.h"
 

@@ -89,7 +89,8 @@ std::optional<Cents> Cents::exactly(const kit::Json& value) {
 
 std::string Cents::fixed2() const {
     // Unsigned, so that the lowest 64-bit value has a magnitude too.
-    const std::uint64_t magnitude = cents_ < 0 ? 0 - static_cast<std::uint64_t>(cents_) : static_cast<std::uint64_t>(cents_);
+    std::uint64_t magnitude = static_cast<std::uint64_t>(cents_);
+    if (cents_ < 0) magnitude = 0 - magnitude;
     const std::uint64_t fraction = magnitude % 100;
     std::string text = cents_ < 0 ? "-" : "";
     text += std::to_string(magnitude / 100);
