@@ -87,13 +87,22 @@ bool TillageOrderViewController::isOn(const std::string& key) const {
     return control && control->isOn();
 }
 
-Cents TillageOrderViewController::cloudAfterSeeds() const {
-    return std::min(cloudMaximum(), std::max(Cents(), sumprice - seedMaximum()));
+Cents TillageOrderViewController::lessDeductions(bool seeds, bool cloud) const {
+    CentsTotal total;
+    total.add(price, std::max(count, 0));
+    if (seeds) total.subtract(seedMaximum());
+    if (cloud) total.subtract(cloudMaximum());
+    return total.held();
 }
 
+Cents TillageOrderViewController::cloudAfterSeeds() const {
+    return std::min(cloudMaximum(), std::max(Cents(), lessDeductions(true, false)));
+}
+
+// The cloud fruit covers at most what the seed coins leave, so what is due is the total less both
+// maxima, never below zero.
 Cents TillageOrderViewController::amountDue() const {
-    const Cents afterSeeds = std::max(Cents(), sumprice - (isOn(kSeedSwitch) ? seedMaximum() : Cents()));
-    return afterSeeds - (isOn(kCloudSwitch) ? std::min(cloudMaximum(), afterSeeds) : Cents());
+    return std::max(Cents(), lessDeductions(isOn(kSeedSwitch), isOn(kCloudSwitch)));
 }
 
 void TillageOrderViewController::showAmountDue() {

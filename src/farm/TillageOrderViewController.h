@@ -72,6 +72,10 @@ private:
     std::shared_ptr<T> rowView(const std::string& key) const;
     // Whether the switch under `key` is on; an absent switch is off.
     bool isOn(const std::string& key) const;
+    // price × count less the maxima of the coins named, summed exactly and held at the largest
+    // amount of its sign once: a deduction from a total past the largest amount is taken from the
+    // true total, not from the held one.
+    Cents lessDeductions(bool seeds, bool cloud) const;
     // The cloud fruit that would cover what is left after the seed coins.
     Cents cloudAfterSeeds() const;
     Cents amountDue() const;

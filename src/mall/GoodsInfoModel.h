@@ -27,6 +27,6 @@ struct GoodsInfoModel {
     // A row of the local cart table: quantity 1, not selected.
     static GoodsInfoModel fromLocalRow(const FruitCommodityDetailModel& row);
 
-    // Unit price × quantity, exact to the cent.
-    Cents lineTotal() const { return Cents::of(goodsPrice) * goodsNum; }
+    // Adds the line, unit price × quantity, to a total of lines.
+    void addTo(CentsTotal& total) const { total.add(Cents::of(goodsPrice), goodsNum); }
 };

@@ -155,11 +155,11 @@ void ShopCartViewController::selectBtnClick(kit::ui::Button& sender) {
 }
 
 Cents ShopCartViewController::totalPrice() {
-    Cents total;
+    CentsTotal total;
     for (const auto& row : infoArr)
-        if (row->selectState) total = total + row->lineTotal();
-    allPriceLab->text = total.fixed2();
-    return total;
+        if (row->selectState) row->addTo(total);
+    allPriceLab->text = total.held().fixed2();
+    return total.held();
 }
 
 void ShopCartViewController::orderBtn() {

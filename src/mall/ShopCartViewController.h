@@ -49,7 +49,8 @@ public:
     void getNetDate();
     void creatFootView();
     void selectBtnClick(kit::ui::Button& sender);
-    // The total of the selected rows on show, into allPriceLab.
+    // The total of the selected rows (price × quantity each, summed exactly and held at the largest
+    // amount of its sign once), shown in allPriceLab.
     Cents totalPrice();
     void orderBtn();
     void btnClick(MyCustomCell& cell, int flag) override;

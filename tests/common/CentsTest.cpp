@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -185,6 +189,61 @@ TEST(Cents, ExtremeSumsDifferencesAndProductsStayAtTheLargestAmountOfTheirSign) 
         EXPECT_EQ(Cents(w.cents).fixed2(), w.fixed2) << w.cents;
         EXPECT_EQ(Cents(w.cents).plain(), w.plain) << w.cents;
     }
+}
+
+// A total of several parts is exact until it is read, then held once: its sign is the sign of the
+// true total, and the order of the parts does not change it.
+TEST(Cents, ATotalOfManyPartsKeepsTheSignOfItsTrueValueInAnyOrder) {
+    constexpr std::int64_t most = Cents::kMost;
+    constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t count = std::numeric_limits<std::int32_t>::max();  // the largest count read
+    const std::int64_t price = Cents::of("10000000000.00").value();          // the largest price read
+    using Part = std::pair<std::int64_t, std::int64_t>;                      // cents × count
+    struct Case {
+        const char* what;
+        std::vector<Part> parts;
+        std::int64_t total;
+    };
+    const Case cases[] = {
+        {"nothing", {}, 0},
+        {"ordinary lines", {{1250, 3}, {550, 2}, {-305, 1}}, 4545},
+        {"two largest lines and a lowest one", {{price, count}, {price, count}, {-price, count}}, most},
+        {"the same and one lowest price more", {{price, count}, {price, count}, {-price, count}, {-price, 1}}, most},
+        {"three lowest lines", {{-price, count}, {-price, count}, {-price, count}}, -most},
+        {"two lowest lines and a largest one", {{-price, count}, {-price, count}, {price, count}}, -most},
+        {"lines that cancel", {{price, count}, {-price, count}, {price, 1}}, price},
+        {"ends on the largest amount", {{price, 9'223'372}, {36'854'775'807, 1}}, most},
+        {"ends one past the largest amount", {{price, 9'223'372}, {36'854'775'808, 1}}, most},
+        {"ends on the lowest amount", {{-price, 9'223'372}, {-36'854'775'807, 1}}, -most},
+        {"ends one past the lowest amount", {{-price, 9'223'372}, {-36'854'775'808, 1}}, -most},
+        {"passes the largest and ends inside", {{price, 9'223'373}, {-price, 1}}, 9'223'372'000'000'000'000},
+        {"passes 128 bits and comes back to 0",
+         {{lowest, lowest}, {lowest, lowest}, {lowest, lowest}, {lowest, lowest}, {lowest, most}, {lowest, most},
+          {lowest, most}, {lowest, most}, {lowest, 1}, {lowest, 1}, {lowest, 1}, {lowest, 1}},
+         0},
+        {"ends on minus 2^128",
+         {{lowest, most}, {lowest, most}, {lowest, most}, {lowest, most}, {lowest, 1}, {lowest, 1}, {lowest, 1},
+          {lowest, 1}},
+         -most},
+        {"a subtracted lowest 64-bit value", {{lowest, -1}}, most},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Every rotation of the parts, forwards and backwards.
+        for (const bool reversed : {false, true}) {
+            std::vector<Part> parts = c.parts;
+            if (reversed) std::reverse(parts.begin(), parts.end());
+            for (std::size_t turn = 0; turn < std::max<std::size_t>(parts.size(), 1); ++turn) {
+                CentsTotal total;
+                for (const auto& [cents, times] : parts) total.add(Cents(cents), times);
+                EXPECT_EQ(total.held().value(), c.total) << "turn " << turn << (reversed ? " reversed" : "");
+                std::rotate(parts.begin(), parts.begin() + (parts.empty() ? 0 : 1), parts.end());
+            }
+        }
+    }
+    CentsTotal difference;
+    difference.add(Cents(price), count).subtract(Cents(price)).subtract(Cents(-most));
+    EXPECT_EQ(difference.held().value(), most);
 }
 
 TEST(Cents, WritesTwoDecimalsOrPlain) {

@@ -161,14 +161,22 @@ TEST_F(TillageOrder, SwitchesChangeTheAmountDue) {
          200,
          500,
          {{'c', true, "0.00", "500元", "0", "1"}, {'s', true, "0.00", "0元", "1", "1"}, {'c', false, "0.00", "0元", "1", "0"}}},
-        // A total held at the largest amount of its sign: the deduction never wraps it round.
+        // A deduction is taken from the true total, which is held at the largest amount of its
+        // sign only at the end.
         {"lowest total past 64 bits", "-10000000000.00", 2147483647, "10000000000.00", 0, {{'s', true, "0.00", "", "1", "0"}}},
         {"largest total past 64 bits",
          "10000000000.00",
          2147483647,
          "10000000000.00",
          0,
-         {{'s', true, "92233710368547758.07", "", "1", "0"}}},
+         {{'s', true, "92233720368547758.07", "", "1", "0"}}},
+        {"a total just past the largest amount, back inside after the deduction",
+         "10000000000.00",
+         9223373,
+         "10000000000.00",
+         "10000000000.00",
+         {{'s', true, "92233720000000000.00", "10000000000元", "1", "0"},
+          {'c', true, "92233710000000000.00", "10000000000元", "1", "1"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
