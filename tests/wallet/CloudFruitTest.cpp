@@ -213,6 +213,13 @@ TEST_F(CloudFruitTest, AnAmountIsComparedWithTheMaximumByItsWholePart) {
         {150.5, "150.9", nullptr},
         {150.5, "151", "提现金额最大为150.5元"},
         {"", "1", "提现金额最大为元"},
+        // The maximum is read as every screen reads an amount, exponent included.
+        {"1e3", "2", nullptr},
+        {"1e3", "1000", nullptr},
+        {"1e3", "1001", "提现金额最大为1e3元"},
+        {1e3, "2", nullptr},
+        {"1.5e2", "151", "提现金额最大为1.5e2元"},
+        {"1e20", "1", "提现金额最大为1e20元"},  // beyond the largest amount: no amount
         {0, "0", nullptr},
     };
     for (const auto& c : cases) {

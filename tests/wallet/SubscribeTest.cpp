@@ -86,6 +86,12 @@ TEST_F(SubscribeTest, ANumberIsCheckedAndComparedExactly) {
         {"0.998", "0.333", "3", "您的账户不足认购此股权"},
         {300.9, 100.3, "3", ""},
         {"300", "100", "9999999999999999999999999", "您的账户不足认购此股权"},
+        // Service values are read with their exponent, as on every screen.
+        {"50.00", "1e2", "1", "您的账户不足认购此股权"},
+        {"1e3", 100.5, "3", ""},
+        {"1e2", "0.5e2", "2", ""},
+        {1e3, "1.005e2", "10", "您的账户不足认购此股权"},
+        {"1e20", "1", "1", "您的账户不足认购此股权"},  // a balance beyond the largest amount is none
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.credit.dump() + " " + c.gq.dump() + " " + c.number);
