@@ -26,9 +26,9 @@ void readServiceValue(const kit::Json& value) {
     // Cents are the wallet's number rounded half away from zero: its sign, and its magnitude within
     // half a cent.
     const std::int64_t c = cents->value();
-    if ((c > 0 && !wallet->isPositive()) || (c < 0 && (wallet->isPositive() || wallet->isZero()))) std::abort();
-    const bool negative = !wallet->isPositive() && !wallet->isZero();
-    const ExactAmount magnitude = negative ? *wallet * ExactAmount::leading("-1") : *wallet;
+    const int sign = wallet->isPositive() ? 1 : wallet->isZero() ? 0 : -1;
+    if (c != 0 && (c > 0 ? 1 : -1) != sign) std::abort();
+    const ExactAmount magnitude = sign < 0 ? *wallet * ExactAmount::leading("-1") : *wallet;
     const std::int64_t m = c < 0 ? -c : c;
     if (!belowHalfACentAbove(magnitude, m)) std::abort();
     if (m > 0 && belowHalfACentAbove(magnitude, m - 1)) std::abort();

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CentsTotal forwards, backwards;
     for (auto row = rows.begin(); row != rows.end(); ++row) row->addTo(forwards);
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) row->addTo(backwards);
-    if (forwards.held() != backwards.held()) std::abort();
-    fuzz::keep(forwards.held().fixed2());
+    const Cents total = forwards.held();
+    if (total != backwards.held()) std::abort();
+    fuzz::keep(total.fixed2());
     return 0;
 }

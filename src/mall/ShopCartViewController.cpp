@@ -158,8 +158,9 @@ Cents ShopCartViewController::totalPrice() {
     CentsTotal total;
     for (const auto& row : infoArr)
         if (row->selectState) row->addTo(total);
-    allPriceLab->text = total.held().fixed2();
-    return total.held();
+    const Cents held = total.held();
+    allPriceLab->text = held.fixed2();
+    return held;
 }
 
 void ShopCartViewController::orderBtn() {
